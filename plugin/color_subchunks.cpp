@@ -1,0 +1,36 @@
+// COLOR_256 and COLOR_64: palette packets of (skip, count, count x RGB).
+#include "subchunk_kinds.h"
+
+namespace bv {
+namespace {
+
+PaletteEntry Rgb256(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; }
+
+// 6-bit components scaled by 4; each stays in its own byte.
+PaletteEntry Rgb64(uint32_t r, uint32_t g, uint32_t b) {
+  return Rgb256((r * 4) & 0xFF, (g * 4) & 0xFF, (b * 4) & 0xFF);
+}
+
+template <PaletteEntry (*MakeEntry)(uint32_t, uint32_t, uint32_t)>
+void DecodeColorPackets(BodyReader data, PaletteWriter palette) {
+  uint32_t packets = data.U16();
+  uint32_t index = 0;
+  for (uint32_t p = 0; p < packets; ++p) {
+    index += data.U8();
+    uint32_t count = data.U8();
+    if (count == 0) count = 256;
+    const uint8_t* rgb = data.Take(count * 3);
+    if (rgb == nullptr) return;
+    for (uint32_t i = 0; i < count; ++i, ++index, rgb += 3) {
+      if (!palette.Set(index, MakeEntry(rgb[0], rgb[1], rgb[2]))) return;
+    }
+  }
+}
+
+}  // namespace
+
+void DecodeColor256(BodyReader data, PaletteWriter palette) { DecodeColorPackets<Rgb256>(data, palette); }
+
+void DecodeColor64(BodyReader data, PaletteWriter palette) { DecodeColorPackets<Rgb64>(data, palette); }
+
+}  // namespace bv

@@ -1,0 +1,98 @@
+// DELTA_FLI (byte packets on a band of lines) and DELTA_FLC (word packets on
+// chosen lines, with line-skip and last-pixel opcodes).
+#include "subchunk_kinds.h"
+
+namespace bv {
+namespace {
+
+// A signed count byte: 0..127 literal, 128..255 a repeat of 256 - byte.
+bool IsRepeat(uint8_t countByte) { return countByte >= 128; }
+uint32_t RepeatCount(uint8_t countByte) { return 256u - countByte; }
+
+// One DELTA_FLI line record. False when the data runs out.
+bool DecodeFliLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
+  uint32_t packets = data.U8();
+  uint32_t column = 0;
+  for (uint32_t p = 0; p < packets; ++p) {
+    column += data.U8();
+    uint8_t countByte = data.U8();
+    if (!data.ok()) return false;
+    if (IsRepeat(countByte)) {
+      uint8_t value = data.U8();
+      if (!data.ok()) return false;
+      canvas.Fill(line, column, value, RepeatCount(countByte));
+      column += RepeatCount(countByte);
+    } else {
+      const uint8_t* bytes = data.Take(countByte);
+      if (bytes == nullptr) return false;
+      canvas.Copy(line, column, bytes, countByte);
+      column += countByte;
+    }
+  }
+  return data.ok();
+}
+
+// The packets of one DELTA_FLC line, written at the running column itself.
+bool DecodeFlcLine(BodyReader& data, CanvasWriter& canvas, uint32_t line, uint32_t packets) {
+  uint32_t column = 0;
+  for (uint32_t p = 0; p < packets; ++p) {
+    column += data.U8();
+    uint8_t countByte = data.U8();
+    if (!data.ok()) return false;
+    if (IsRepeat(countByte)) {
+      const uint8_t* word = data.Take(2);
+      if (word == nullptr) return false;
+      canvas.FillPairs(line, column, word[0], word[1], RepeatCount(countByte));
+      column += 2 * RepeatCount(countByte);
+    } else {
+      const uint8_t* words = data.Take(2u * countByte);
+      if (words == nullptr) return false;
+      canvas.Copy(line, column, words, 2u * countByte);
+      column += 2u * countByte;
+    }
+  }
+  return true;
+}
+
+enum FlcOpcode : uint32_t { kPacketCount = 0, kUnused = 1, kLastPixel = 2, kLineSkip = 3 };
+
+}  // namespace
+
+void DecodeDeltaFli(BodyReader data, CanvasWriter canvas) {
+  uint32_t firstLine = data.U16();
+  uint32_t lines = data.U16();
+  if (!data.ok()) return;
+  for (uint32_t line = firstLine; line < firstLine + lines; ++line) {
+    if (line >= canvas.height()) return;
+    if (!DecodeFliLine(data, canvas, line)) return;
+  }
+}
+
+void DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
+  uint32_t lines = data.U16();
+  uint32_t line = 0;
+  uint32_t decoded = 0;
+  while (decoded < lines) {
+    uint32_t word = data.U16();
+    if (!data.ok()) return;
+    switch (word >> 14) {
+      case kPacketCount:
+        if (line >= canvas.height()) return;
+        if (!DecodeFlcLine(data, canvas, line, word)) return;
+        ++line;
+        ++decoded;
+        break;
+      case kLineSkip:
+        line += 0x10000u - word;  // minus the word, taken as signed 16-bit
+        break;
+      case kLastPixel:
+        if (line >= canvas.height()) return;
+        canvas.SetLastPixel(line, static_cast<uint8_t>(word & 0xFF));
+        break;
+      case kUnused:
+        break;
+    }
+  }
+}
+
+}  // namespace bv

@@ -1,0 +1,18 @@
+// One decoder per subchunk kind. Each receives a reader positioned at the
+// subchunk's data (ending at the end of the chunk body) and stops quietly
+// at the first limit it meets.
+#pragma once
+
+#include "chunk_cursor.h"
+
+namespace bv {
+
+void DecodeColor256(BodyReader data, PaletteWriter palette);
+void DecodeColor64(BodyReader data, PaletteWriter palette);
+void DecodeDeltaFli(BodyReader data, CanvasWriter canvas);
+void DecodeDeltaFlc(BodyReader data, CanvasWriter canvas);
+void DecodeBlack(CanvasWriter canvas);
+void DecodeByteRun(BodyReader data, CanvasWriter canvas);
+void DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas);
+
+}  // namespace bv
