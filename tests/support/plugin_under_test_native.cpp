@@ -1,0 +1,18 @@
+// Native build: the plug-in's sources linked into the test binary.
+#include "host_calls.h"
+#include "plugin_under_test.h"
+
+extern "C" const bv::EntryRecord entry;
+
+namespace flictest {
+
+struct PluginUnderTest::Module {};
+
+PluginUnderTest::PluginUnderTest() : entry_(&entry), bvver_(&bvver), bvrev_(&bvrev), bvcl_(&bvcl) {}
+
+PluginUnderTest::~PluginUnderTest() = default;
+
+// The linked-in globals keep what earlier tests wrote.
+bool PluginUnderTest::FreshGlobals() { return false; }
+
+}  // namespace flictest
