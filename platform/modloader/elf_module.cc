@@ -1,7 +1,8 @@
 #include "elf_module.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "elf_header.h"
 #include "image_reader.h"
@@ -32,6 +33,22 @@ std::unordered_map<std::string, void*> ExportedSymbols(const SymbolTable& symbol
   return exported;
 }
 
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *error = "cannot open module file '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  uint8_t buffer[4096];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + count);
+  const bool failed = std::ferror(file) != 0;
+  const int read_errno = errno;
+  std::fclose(file);
+  if (failed) *error = "cannot read module file '" + path + "': " + std::strerror(read_errno);
+  return !failed;
+}
+
 }  // namespace
 
 Module::Module(std::unique_ptr<SegmentMap> segments, std::unordered_map<std::string, void*> symbols)
@@ -55,16 +72,8 @@ std::unique_ptr<Module> Module::Load(const std::vector<uint8_t>& image, std::str
 }
 
 std::unique_ptr<Module> Module::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *error = "cannot open module file '" + path + "'";
-    return nullptr;
-  }
-  std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    *error = "cannot read module file '" + path + "'";
-    return nullptr;
-  }
+  std::vector<uint8_t> image;
+  if (!ReadWholeFile(path, &image, error)) return nullptr;
   auto module = Load(image, error);
   if (!module) *error = path + ": " + *error;
   return module;

@@ -1,0 +1,117 @@
+// Loading a valid object: its code runs from the mapped segments, with data,
+// zero-filled data, calls and pointer tables relocated.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "elf_module.h"
+#include "object_image.h"
+
+namespace modloader_test {
+namespace {
+
+using IntFunction = int (*)(int);
+using IntPairFunction = int (*)(int, int);
+using TextFunction = const char* (*)();
+
+class SampleModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_ = ObjectImage::Fixture("sample");
+    std::string error;
+    module_ = Module::Load(image_.bytes, &error);
+    ASSERT_NE(module_, nullptr) << error;
+  }
+
+  template <typename Pointer>
+  Pointer Get(const std::string& name) const {
+    void* address = module_->Symbol(name);
+    EXPECT_NE(address, nullptr) << name;
+    return reinterpret_cast<Pointer>(address);
+  }
+
+  ObjectImage image_;
+  std::unique_ptr<Module> module_;
+};
+
+TEST_F(SampleModule, CallsThroughRelocatedCallsAndData) {
+  EXPECT_EQ(*Get<int*>("counter"), 5);
+  EXPECT_EQ(Get<IntFunction>("scale_then_bump")(4), 17);  // bump(scale(4)) = 5 + 12
+  EXPECT_EQ(*Get<int*>("counter"), 17);
+}
+
+TEST_F(SampleModule, ZeroFillsUninitialisedData) {
+  const int* scratch = Get<int*>("scratch");
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(scratch[i], 0) << i;
+  EXPECT_EQ(Get<IntPairFunction>("store")(63, 7), 14);
+  EXPECT_EQ(scratch[63], 14);
+}
+
+TEST_F(SampleModule, PointerTableHoldsLoadedAddresses) {
+  const auto* ops = Get<const IntFunction*>("ops");
+  EXPECT_EQ(reinterpret_cast<void*>(ops[0]), module_->Symbol("scale"));
+  EXPECT_EQ(reinterpret_cast<void*>(ops[1]), module_->Symbol("bump"));
+  EXPECT_EQ(Get<IntPairFunction>("call_op")(0, 5), 15);
+  const char* text = Get<TextFunction>("greet")();
+  EXPECT_EQ(static_cast<const void*>(text), module_->Symbol("greeting"));
+  EXPECT_STREQ(text, "hello");
+}
+
+TEST_F(SampleModule, FindsOnlyDefinedGlobalSymbols) {
+  EXPECT_EQ(module_->Symbol("hidden"), nullptr);  // static
+  EXPECT_EQ(module_->Symbol("scal"), nullptr);
+  EXPECT_EQ(module_->Symbol(""), nullptr);
+}
+
+TEST_F(SampleModule, EverySizedAllocatedSectionIsASegmentInOrder) {
+  std::vector<size_t> expected_sizes;
+  for (size_t i = 1; i < image_.SectionCount(); ++i) {
+    const Elf32_Shdr section = image_.Section(i);
+    if ((section.sh_flags & SHF_ALLOC) && section.sh_size != 0) expected_sizes.push_back(section.sh_size);
+  }
+  std::vector<size_t> sizes;
+  for (const Module::Segment& segment : module_->segments()) sizes.push_back(segment.size);
+  EXPECT_EQ(sizes, expected_sizes);
+
+  const auto& segments = module_->segments();
+  const auto contains = [&](void* address) {
+    for (const auto& segment : segments) {
+      const auto* base = static_cast<const uint8_t*>(segment.address);
+      if (address >= base && address < base + segment.size) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(contains(module_->Symbol("counter")));
+  EXPECT_TRUE(contains(module_->Symbol("scratch")));
+}
+
+TEST_F(SampleModule, SecondLoadHasItsOwnData) {
+  std::string error;
+  auto other = Module::Load(image_.bytes, &error);
+  ASSERT_NE(other, nullptr) << error;
+  Get<IntFunction>("bump")(10);
+  EXPECT_EQ(*static_cast<int*>(other->Symbol("counter")), 5);
+  EXPECT_EQ(*Get<int*>("counter"), 15);
+}
+
+TEST(ModuleLoadFile, LoadsAFixtureFromDisk) {
+  std::string error;
+  auto module = Module::LoadFile(std::string(MODLOADER_FIXTURE_DIR) + "/sample.o", &error);
+  ASSERT_NE(module, nullptr) << error;
+  EXPECT_EQ(reinterpret_cast<IntFunction>(module->Symbol("scale"))(7), 21);
+}
+
+TEST(ModuleLoadFile, ErrorsNameTheFile) {
+  std::string error;
+  const std::string missing = std::string(MODLOADER_FIXTURE_DIR) + "/no-such-module.o";
+  EXPECT_EQ(Module::LoadFile(missing, &error), nullptr);
+  EXPECT_NE(error.find(missing), std::string::npos) << error;
+
+  const std::string source = std::string(MODLOADER_FIXTURE_DIR) + "/../CMakeFiles";  // a directory
+  error.clear();
+  EXPECT_EQ(Module::LoadFile(source, &error), nullptr);
+  EXPECT_NE(error.find(source), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace modloader_test
