@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "host_calls.h"
+#include "test_host.h"
+
+namespace testhost_test {
+namespace {
+
+using testhost::TestHost;
+
+class HostFilesTest : public ::testing::Test {
+ protected:
+  HostFilesTest() : dos(host) { host.AddFile("ten", {0, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF}); }
+
+  TestHost host;
+  Services dos;
+};
+
+struct SeekCase {
+  Word position;
+  Word mode;
+  Word result;     // previous position, or -1
+  Word positionAfter;
+};
+
+// Each case starts from position 4 of a 10-byte file.
+TEST_F(HostFilesTest, SeekFromStartOrCurrentReturnsPreviousPosition) {
+  const SeekCase cases[] = {
+      {7, bv::dos::kFromStart, 4, 7},   {0, bv::dos::kFromStart, 4, 0},   {3, bv::dos::kFromCurrent, 4, 7},
+      {-4, bv::dos::kFromCurrent, 4, 0}, {-5, bv::dos::kFromCurrent, -1, 4}, {-1, bv::dos::kFromStart, -1, 4},
+      {50, bv::dos::kFromStart, 4, 50}, {2, -1, -1, 4},                   {2, 2, -1, 4},
+  };
+  for (const SeekCase& c : cases) {
+    bv::HostFile file = dos.Open("ten");
+    dos.Seek(file, 4, bv::dos::kFromStart);
+    EXPECT_EQ(dos.Seek(file, c.position, c.mode), c.result) << "seek " << c.position << " mode " << c.mode;
+    EXPECT_EQ(host.Position(file), c.positionAfter) << "seek " << c.position << " mode " << c.mode;
+    dos.Close(file);
+  }
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
+TEST_F(HostFilesTest, ReadAndFGetCStopAtTheEnd) {
+  bv::HostFile file = dos.Open("ten");
+  uint8_t buffer[16] = {};
+  EXPECT_EQ(dos.Read(file, buffer, 3), 3);
+  EXPECT_EQ(buffer[2], 2);
+  EXPECT_EQ(dos.Read(file, buffer, 0), 0);
+  EXPECT_EQ(dos.Read(file, buffer, -1), -1);
+  EXPECT_EQ(dos.Read(file, buffer, 16), 7);  // only what is left
+  EXPECT_EQ(buffer[6], 0xFF);
+  EXPECT_EQ(dos.Read(file, buffer, 16), 0);
+  EXPECT_EQ(dos.FGetC(file), -1);
+
+  dos.Seek(file, 8, bv::dos::kFromStart);
+  EXPECT_EQ(dos.FGetC(file), 8);
+  EXPECT_EQ(dos.FGetC(file), 0xFF);  // unsigned, not -1
+  EXPECT_EQ(dos.FGetC(file), -1);
+  EXPECT_EQ(host.Position(file), 10);
+
+  dos.Seek(file, 100, bv::dos::kFromStart);  // past the end: nothing to read
+  EXPECT_EQ(dos.Read(file, buffer, 4), 0);
+  EXPECT_EQ(dos.FGetC(file), -1);
+  dos.Close(file);
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
+TEST_F(HostFilesTest, HandlesAreDistinctiveAndNeverReused) {
+  std::set<bv::HostFile> seen;
+  for (int i = 0; i < 5; ++i) {
+    bv::HostFile file = dos.Open("ten");
+    EXPECT_GT(file, 0x10000);
+    EXPECT_TRUE(seen.insert(file).second);
+    dos.Close(file);
+  }
+  bv::HostFile first = dos.Open("ten");
+  bv::HostFile second = dos.Open("ten");
+  dos.FGetC(first);
+  EXPECT_EQ(host.Position(first), 1);
+  EXPECT_EQ(host.Position(second), 0);  // positions are per handle
+  dos.Close(first);
+  dos.Close(second);
+}
+
+TEST_F(HostFilesTest, OpensDiskFilesAndPrefersMemoryFiles) {
+  char path[] = "/tmp/testhost_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "disk", 4), 4);
+  close(fd);
+
+  bv::HostFile file = dos.Open(path);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(dos.FGetC(file), 'd');
+  dos.Close(file);
+
+  host.AddFile(path, {'m'});
+  file = dos.Open(path);
+  EXPECT_EQ(dos.FGetC(file), 'm');
+  EXPECT_EQ(dos.FGetC(file), -1);
+  dos.Close(file);
+  std::remove(path);
+
+  EXPECT_EQ(dos.Open("/no/such/file"), 0);
+  EXPECT_EQ(dos.Open("/tmp"), 0);  // a directory is no file
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
+TEST_F(HostFilesTest, OpenTagsOpensLikeOpenAndCopiesTheList) {
+  uint32_t tags[] = {1, 77, 6, 88, 0, 0xEEEE, 5, 5};  // nothing after the end pair is read
+  bv::HostFile file = dos.OpenTags("ten", tags);
+  EXPECT_EQ(dos.FGetC(file), 0);
+  dos.Close(file);
+
+  std::vector<testhost::Call> opens = host.CallsOf(testhost::Kind::OpenTags);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].text, "ten");
+  EXPECT_EQ(opens[0].args[1], 0);  // mode
+  EXPECT_EQ(opens[0].result, file);
+  EXPECT_EQ(opens[0].tags, (std::vector<uint32_t>{1, 77, 6, 88, 0, 0xEEEE}));
+}
+
+TEST_F(HostFilesTest, ReportsUnclosedHandlesAndBadHandleUse) {
+  bv::HostFile file = dos.Open("ten");
+  EXPECT_FALSE(host.Clean());
+  EXPECT_NE(host.Report().find("handles never closed"), std::string::npos) << host.Report();
+  EXPECT_NE(host.Report().find("(ten)"), std::string::npos) << host.Report();
+
+  EXPECT_EQ(dos.Close(file), 1);
+  EXPECT_TRUE(host.Clean()) << host.Report();
+
+  EXPECT_EQ(dos.Close(file), 0);  // twice
+  EXPECT_EQ(dos.Seek(file, 0, bv::dos::kFromStart), -1);
+  EXPECT_EQ(dos.FGetC(file), -1);
+  uint8_t byte;
+  EXPECT_EQ(dos.Read(file, &byte, 1), -1);
+  EXPECT_EQ(host.files().unknownCloses(), std::vector<bv::HostFile>{file});
+  EXPECT_EQ(host.files().unknownUses().size(), 3u);
+  EXPECT_FALSE(host.Clean());
+  EXPECT_NE(host.Report().find("closes of unknown handles"), std::string::npos) << host.Report();
+}
+
+}  // namespace
+}  // namespace testhost_test
