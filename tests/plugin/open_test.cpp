@@ -1,0 +1,286 @@
+// OpenAnim, CloseAnim, GetFrameDelay and GetAnimFormat: the header, the open
+// values, the chunk scan, the AnimInfo words and the release order.
+#include <map>
+#include <string>
+
+#include "plugin_fixture.h"
+
+namespace flictest {
+namespace {
+
+using flicwriter::Bytes;
+using flicwriter::FlicFile;
+using testhost::Kind;
+using AI = bv::AnimInfo;
+
+FlicFile SmallFile(uint16_t magic = flicwriter::kFlcMagic, uint32_t speed = 40) {
+  FlicFile file;
+  file.magic = magic;
+  file.width = 4;
+  file.height = 3;
+  file.speed = speed;
+  file.chunks = {flicwriter::Frame({flicwriter::Black()})};
+  return file;
+}
+
+flicwriter::Chunk FrameWithBody(size_t bodySize) {
+  flicwriter::Chunk chunk = flicwriter::Frame({});
+  chunk.trailing = Bytes(bodySize - flicwriter::kFramePreambleSize, 0);
+  return chunk;
+}
+
+// The open's acquisitions and releases, in order, with blocks named by the
+// allocation that made them.
+std::vector<std::string> ResourceTrace(const testhost::TestHost& host) {
+  std::vector<std::string> trace;
+  std::map<bv::Word, std::string> names;
+  int callocs = 0;
+  for (const testhost::Call& call : host.calls()) {
+    switch (call.kind) {
+      case Kind::Calloc:
+        names[call.result] = ++callocs == 1 ? "handle" : "pixels";
+        trace.push_back("alloc " + names[call.result]);
+        break;
+      case Kind::Malloc:
+        names[call.result] = "chunkBuf";
+        trace.push_back("alloc chunkBuf");
+        break;
+      case Kind::Open:
+      case Kind::OpenTags: trace.push_back("open"); break;
+      case Kind::Close: trace.push_back("close"); break;
+      case Kind::Free: trace.push_back("free " + names[call.args[0]]); break;
+      default: break;
+    }
+  }
+  return trace;
+}
+
+using OpenTest = PluginTest;
+
+TEST_F(OpenTest, FliAndFlcFormatsAndDelays) {
+  Init();
+  struct Case { uint16_t magic; uint32_t speed; const char* format; int32_t delay; };
+  const Case cases[] = {
+      {flicwriter::kFliMagic, 5, "FLI", 71},   {flicwriter::kFliMagic, 1, "FLI", 14},
+      {flicwriter::kFliMagic, 7, "FLI", 100},  {flicwriter::kFliMagic, 70, "FLI", 1000},
+      {flicwriter::kFliMagic, 0, "FLI", 0},    {flicwriter::kFlcMagic, 40, "FLC", 40},
+      {flicwriter::kFlcMagic, 0xFFFFFFFFu, "FLC", -1},
+      // The product 1000 x speed wraps as a signed 32-bit value.
+      {flicwriter::kFliMagic, 0xFFFFFFFFu, "FLI", -14},
+      {flicwriter::kFliMagic, 0x7FFFFFFFu, "FLI", static_cast<int32_t>(0x7FFFFFFFu * 1000u) / 70},
+      {flicwriter::kFliMagic, 4294968u, "FLI", static_cast<int32_t>(4294968u * 1000u) / 70},
+  };
+  for (const Case& c : cases) {
+    bv::AnimHandle* anim = Open(SmallFile(c.magic, c.speed));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_STREQ(api->GetAnimFormat(anim), c.format);
+    EXPECT_EQ(api->GetFrameDelay(anim), c.delay) << "speed " << c.speed;
+    api->CloseAnim(anim);
+  }
+}
+
+TEST_F(OpenTest, ReportsGeometryInAnimInfoAndStandsAtTheFirstChunk) {
+  Init();
+  animInfo.Preset(AI::kCleared4, 77);
+  animInfo.Preset(AI::kCleared5, 78);
+  FlicFile file = SmallFile();
+  file.width = 320;
+  file.height = 200;
+  file.depth = 0;
+  file.chunks.push_back(flicwriter::Frame({}));
+  bv::AnimHandle* anim = Open(file);
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(animInfo[AI::kWidth], 320);
+  EXPECT_EQ(animInfo[AI::kHeight], 200);
+  EXPECT_EQ(animInfo[AI::kFrameCount], 2);
+  EXPECT_EQ(animInfo[AI::kCleared4], 0);
+  EXPECT_EQ(animInfo[AI::kCleared5], 0);
+  EXPECT_EQ(animInfo[AI::kDepth], 8) << "a stored depth of 0 stands for 8";
+  EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5, 10}), animInfo.ChangedWords());
+  EXPECT_EQ(host.Position(anim->file), 128);
+  EXPECT_EQ(anim->nextFrame, 0);
+  api->CloseAnim(anim);
+}
+
+TEST_F(OpenTest, DepthIsWrittenOnlyForInterfaceVersionsAboveEight) {
+  struct Case { int32_t interfaceVersion; uint16_t depth; bool written; };
+  for (Case c : {Case{8, 16, false}, {-1, 16, false}, {9, 16, true}, {9, 24, true}, {12, 0, true}}) {
+    host.SetInterfaceVersion(c.interfaceVersion);
+    Init();
+    animInfo = testhost::AnimInfoBuffer();
+    FlicFile file = SmallFile();
+    file.depth = c.depth;
+    bv::AnimHandle* anim = Open(file);
+    ASSERT_NE(anim, nullptr);
+    if (c.written) {
+      EXPECT_EQ(animInfo[AI::kDepth], c.depth == 0 ? 8 : c.depth);
+    } else {
+      EXPECT_EQ(animInfo[AI::kDepth], testhost::kFillWord) << "version " << c.interfaceVersion;
+    }
+    api->CloseAnim(anim);
+  }
+}
+
+TEST_F(OpenTest, OpenValuesAndTagListFollowTheHostVersion) {
+  struct Case { int32_t bvver; bv::Word first, second; std::vector<uint32_t> tags; };  // no tags: plain open
+  const Case cases[] = {
+      {5, 0x111, 0x222, {}},
+      {-3, 0x111, 0x222, {}},
+      {6, 0x111, 0x222, {1, 0x111, 0, 0}},
+      {9, 0x111, 0x222, {1, 0x111, 0, 0}},
+      {6, 0, 0x222, {}},
+      {10, 0x111, 0x222, {1, 0x111, 6, 0x222, 0, 0}},
+      {10, 0, 0x222, {6, 0x222, 0, 0}},
+      {11, 0x111, 0, {1, 0x111, 0, 0}},
+      {10, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Init(c.bvver, 0);
+    host.ClearCalls();
+    animInfo = testhost::AnimInfoBuffer();
+    animInfo.Preset(AI::kFirstOpenValue, c.first);
+    animInfo.Preset(AI::kSecondOpenValue, c.second);
+    bv::AnimHandle* anim = Open(SmallFile());
+    ASSERT_NE(anim, nullptr);
+    if (c.tags.empty()) {
+      ASSERT_EQ(host.Count(Kind::OpenTags), 0u) << "bvver " << c.bvver;
+      auto opens = host.CallsOf(Kind::Open);
+      ASSERT_EQ(opens.size(), 1u);
+      EXPECT_EQ(opens[0].text, "anim.flc");
+      EXPECT_EQ(opens[0].args[1], 0) << "mode";
+    } else {
+      auto opens = host.CallsOf(Kind::OpenTags);
+      ASSERT_EQ(opens.size(), 1u) << "bvver " << c.bvver;
+      EXPECT_EQ(opens[0].args[1], 0) << "mode";
+      EXPECT_EQ(opens[0].tags, c.tags) << "bvver " << c.bvver;
+    }
+    api->CloseAnim(anim);
+  }
+}
+
+TEST_F(OpenTest, BadMagicIsRefusedAndReleased) {
+  Init();
+  for (uint16_t magic : {0x0000, 0xAF10, 0xAF13, 0x11AF, 0x12AF}) {
+    host.ClearCalls();
+    animInfo = testhost::AnimInfoBuffer();
+    EXPECT_EQ(Open(SmallFile(magic)), nullptr) << std::hex << magic;
+    EXPECT_EQ(ResourceTrace(host), (std::vector<std::string>{"alloc handle", "open", "close", "free handle"}));
+    EXPECT_TRUE(animInfo.ChangedWords().empty());
+  }
+}
+
+TEST_F(OpenTest, ScanFindsTheLargestFrameBodyAmongTheFirstFrameCountChunks) {
+  Init();
+  FlicFile file = SmallFile();
+  file.chunks = {FrameWithBody(100), flicwriter::RawChunk(0x1234, Bytes(5000, 0)), FrameWithBody(900),
+                 FrameWithBody(200), FrameWithBody(3000)};
+  file.frameCountField = 4;  // the 3000-byte chunk lies past the animation
+  bv::AnimHandle* anim = Open(file);
+  ASSERT_NE(anim, nullptr);
+  auto mallocs = host.CallsOf(Kind::Malloc);
+  ASSERT_EQ(mallocs.size(), 1u);
+  EXPECT_EQ(mallocs[0].args[0], 900);
+  EXPECT_EQ(animInfo[AI::kFrameCount], 4);
+  EXPECT_EQ(host.Position(anim->file), 128);
+  api->CloseAnim(anim);
+}
+
+TEST_F(OpenTest, ZeroFramesOpenWithoutReadingAChunkAndAMinimalChunkBuffer) {
+  Init();
+  FlicFile file = SmallFile();
+  file.frameCountField = 0;
+  bv::AnimHandle* anim = Open(file);
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(animInfo[AI::kFrameCount], 0);
+  EXPECT_EQ(host.Count(Kind::FGetC), 16u) << "only the header fields";
+  auto mallocs = host.CallsOf(Kind::Malloc);
+  ASSERT_EQ(mallocs.size(), 1u);
+  EXPECT_EQ(mallocs[0].args[0], 10);
+  api->CloseAnim(anim);
+}
+
+TEST_F(OpenTest, DamagedFilesAreRefusedAndReleased) {
+  Init();
+  FlicFile zeroWidth = SmallFile();
+  zeroWidth.width = 0;
+  FlicFile zeroHeight = SmallFile();
+  zeroHeight.height = 0;
+  FlicFile shortChunk = SmallFile();
+  shortChunk.chunks[0].sizeField = 5;
+  FlicFile negativeChunk = SmallFile();
+  negativeChunk.chunks[0].sizeField = -100;
+  FlicFile missingChunks = SmallFile();
+  missingChunks.frameCountField = 3;
+  Bytes cutInChunkHeader = flicwriter::Truncate(SmallFile().Serialize(), 131);
+  Bytes cutInHeader = flicwriter::Truncate(SmallFile().Serialize(), 18);
+  struct Case { const char* what; Bytes bytes; };
+  const Case cases[] = {{"width 0", zeroWidth.Serialize()},       {"height 0", zeroHeight.Serialize()},
+                        {"chunk size 5", shortChunk.Serialize()}, {"chunk size -100", negativeChunk.Serialize()},
+                        {"too few chunks", missingChunks.Serialize()}, {"cut in a chunk header", cutInChunkHeader},
+                        {"cut in the file header", cutInHeader}};
+  for (const Case& c : cases) {
+    host.ClearCalls();
+    animInfo = testhost::AnimInfoBuffer();
+    EXPECT_EQ(Open(c.bytes), nullptr) << c.what;
+    EXPECT_EQ(ResourceTrace(host), (std::vector<std::string>{"alloc handle", "open", "close", "free handle"}))
+        << c.what;
+    EXPECT_TRUE(animInfo.ChangedWords().empty()) << c.what;
+  }
+}
+
+TEST_F(OpenTest, EveryFailedAllocationIsReleasedInOrder) {
+  Init();
+  const std::vector<std::string> expected[] = {
+      {"alloc handle"},
+      {"alloc handle", "open", "alloc chunkBuf", "close", "free handle"},
+      {"alloc handle", "open", "alloc chunkBuf", "alloc pixels", "close", "free chunkBuf", "free handle"},
+  };
+  for (size_t n = 1; n <= 3; ++n) {
+    host.ClearCalls();
+    animInfo = testhost::AnimInfoBuffer();
+    host.FailAllocation(n);
+    EXPECT_EQ(Open(SmallFile()), nullptr) << "allocation " << n;
+    EXPECT_EQ(ResourceTrace(host), expected[n - 1]) << "allocation " << n;
+    EXPECT_TRUE(animInfo.ChangedWords().empty());
+  }
+}
+
+TEST_F(OpenTest, MissingFileFreesTheHandle) {
+  Init();
+  EXPECT_EQ(api->OpenAnim("no/such/file.flc", animInfo.get()), nullptr);
+  EXPECT_EQ(ResourceTrace(host), (std::vector<std::string>{"alloc handle", "open", "free handle"}));
+  EXPECT_TRUE(animInfo.ChangedWords().empty());
+}
+
+TEST_F(OpenTest, CloseReleasesFileCanvasChunkBufferHandle) {
+  Init();
+  bv::AnimHandle* anim = Open(SmallFile());
+  ASSERT_NE(anim, nullptr);
+  api->CloseAnim(anim);
+  EXPECT_EQ(ResourceTrace(host), (std::vector<std::string>{"alloc handle", "open", "alloc chunkBuf", "alloc pixels",
+                                                           "close", "free pixels", "free chunkBuf", "free handle"}));
+}
+
+TEST_F(OpenTest, SampleFilesOpenWithTheirGeometry) {
+  Init();
+  struct Case { const char* name; int width, height, frames; const char* format; int delay; };
+  const Case cases[] = {{"a.fli", 320, 200, 384, "FLI", 71},
+                        {"hopper.fli", 128, 128, 1, "FLC", 40},
+                        {"hopper_palette_chunk_second.fli", 128, 128, 1, "FLC", 40},
+                        {"crash-5762152299364352.fli", 128, 61, 1, "FLC", 40}};
+  for (const Case& c : cases) {
+    animInfo = testhost::AnimInfoBuffer();
+    bv::AnimHandle* anim = api->OpenAnim(Sample(c.name).c_str(), animInfo.get());
+    ASSERT_NE(anim, nullptr) << c.name;
+    EXPECT_EQ(animInfo[AI::kWidth], c.width) << c.name;
+    EXPECT_EQ(animInfo[AI::kHeight], c.height) << c.name;
+    EXPECT_EQ(animInfo[AI::kFrameCount], c.frames) << c.name;
+    EXPECT_EQ(animInfo[AI::kDepth], 8) << c.name;
+    EXPECT_STREQ(api->GetAnimFormat(anim), c.format);
+    EXPECT_EQ(api->GetFrameDelay(anim), c.delay) << c.name;
+    api->CloseAnim(anim);
+  }
+}
+
+}  // namespace
+}  // namespace flictest
