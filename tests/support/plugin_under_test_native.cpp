@@ -8,7 +8,8 @@ namespace flictest {
 
 struct PluginUnderTest::Module {};
 
-PluginUnderTest::PluginUnderTest() : entry_(&entry), bvver_(&bvver), bvrev_(&bvrev), bvcl_(&bvcl) {}
+PluginUnderTest::PluginUnderTest()
+    : entry_(&::entry), bvver_(&::bvver), bvrev_(&::bvrev), bvcl_(&::bvcl) {}
 
 PluginUnderTest::~PluginUnderTest() = default;
 
