@@ -1,0 +1,53 @@
+// The writer-made files built here are byte for byte the ones whose frames
+// the committed golden files hold, and those frames are the ones the writer
+// was asked to encode.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "golden.h"
+
+namespace {
+
+std::vector<char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+class WriterFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(WriterFixture, GoldenDescribesTheGeneratedFile) {
+  std::string name = GetParam();
+  std::string goldenPath = std::string(GOLDEN_DIR) + "/" + name + ".golden";
+  std::vector<char> file = ReadFile(std::string(GOLDEN_FIXTURE_DIR) + "/" + name);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(golden::SourceHash(goldenPath), golden::Fnv1a64(file.data(), file.size()));
+
+  std::vector<golden::GoldenFrame> decoded = golden::LoadGolden(goldenPath);
+  std::vector<golden::GoldenFrame> intended =
+      golden::LoadGolden(std::string(GOLDEN_FIXTURE_DIR) + "/" + name + ".expected");
+  ASSERT_FALSE(decoded.empty());
+  ASSERT_EQ(decoded.size(), intended.size());
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    EXPECT_EQ(decoded[i].frame, int(i));
+    EXPECT_EQ(decoded[i].indexHash, intended[i].indexHash) << "frame " << i;
+    EXPECT_EQ(decoded[i].paletteHash, intended[i].paletteHash) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WriterFixture,
+                         testing::Values("writer-all-kinds.flc", "writer-colors.fli",
+                                         "writer-non-frame-chunks.flc"));
+
+TEST(GoldenFile, RealSampleHasEveryFrame) {
+  std::vector<golden::GoldenFrame> frames =
+      golden::LoadGolden(std::string(GOLDEN_DIR) + "/a.fli.golden");
+  ASSERT_EQ(frames.size(), 384u);
+  EXPECT_EQ(frames.back().frame, 383);
+  EXPECT_TRUE(frames.back().paletteHash.has_value());
+}
+
+}  // namespace
