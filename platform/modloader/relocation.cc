@@ -60,7 +60,7 @@ bool ApplyOne(const RelocationContext& context, size_t index, const Elf32_Rel& r
 
 bool CheckRelSection(const RelocationContext& context, std::string* error) {
   const Elf32_Shdr& rel = context.sections[context.rel_section];
-  const std::string what = "relocation section " + context.sections.Describe(context.rel_section);
+  const std::string what = "relocation table in " + context.sections.Describe(context.rel_section);
   if (rel.sh_entsize != sizeof(Elf32_Rel) || rel.sh_size % sizeof(Elf32_Rel) != 0) {
     return Fail(error, what + " has entry size " + std::to_string(rel.sh_entsize) + " and size " +
                            Hex(rel.sh_size) + ", expected whole entries of " +
@@ -87,7 +87,7 @@ bool ApplySection(const ImageReader& image, const RelocationContext& context, st
 bool CheckTargetExists(const SectionTable& sections, size_t rel_section, std::string* error) {
   const Elf32_Word target = sections[rel_section].sh_info;
   if (target != 0 && target < sections.size()) return true;
-  return Fail(error, "relocation section " + sections.Describe(rel_section) + " patches section " +
+  return Fail(error, "relocation table in " + sections.Describe(rel_section) + " patches section " +
                          std::to_string(target) + ", which does not exist");
 }
 
@@ -102,7 +102,7 @@ bool ApplyRelocations(const ImageReader& image, const SectionTable& sections, co
     // Relocations of sections that are not loaded (debugging information) do not matter.
     if ((sections[sections[i].sh_info].sh_flags & SHF_ALLOC) == 0) continue;
     if (type == SHT_RELA) {
-      return Fail(error, "relocation section " + sections.Describe(i) + " has explicit addends (SHT_RELA), "
+      return Fail(error, "relocation table in " + sections.Describe(i) + " has explicit addends (SHT_RELA), "
                          "which i386 objects do not use");
     }
     const RelocationContext context{sections, symbols, segments, i, sections[i].sh_info};

@@ -20,12 +20,12 @@ bool FindSymbolSection(const SectionTable& sections, size_t* index, std::string*
 bool CheckSymbolSection(const SectionTable& sections, size_t index, std::string* error) {
   const Elf32_Shdr& table = sections[index];
   if (table.sh_entsize != sizeof(Elf32_Sym) || table.sh_size % sizeof(Elf32_Sym) != 0) {
-    return Fail(error, "symbol table " + sections.Describe(index) + " has entry size " +
+    return Fail(error, "symbol table in " + sections.Describe(index) + " has entry size " +
                            std::to_string(table.sh_entsize) + " and size " + Hex(table.sh_size) +
                            ", expected whole entries of " + std::to_string(sizeof(Elf32_Sym)) + " bytes");
   }
   if (table.sh_link >= sections.size() || sections[table.sh_link].sh_type != SHT_STRTAB) {
-    return Fail(error, "symbol table " + sections.Describe(index) + " links to section " +
+    return Fail(error, "symbol table in " + sections.Describe(index) + " links to section " +
                            std::to_string(table.sh_link) + ", which is not a string table");
   }
   return true;
