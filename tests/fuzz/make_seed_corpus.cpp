@@ -1,0 +1,165 @@
+// Writes the fuzzer's seed corpus into a directory: small FLI and FLC files
+// made by the project's writer, together holding every subchunk kind, prefix
+// and foreign chunks, odd size fields, tiny canvases and a truncated file.
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flicwriter.h"
+
+namespace {
+
+using namespace flicwriter;
+
+Palette Ramp(int shift) {
+  Palette palette{};
+  for (uint32_t i = 0; i < palette.size(); ++i) {
+    uint32_t v = (i + shift) & 0xFF;
+    palette[i] = (v << 16) | ((255 - v) << 8) | (v / 2);
+  }
+  return palette;
+}
+
+// Frames of a small bar that moves one pixel right per frame.
+Animation MovingBar(int width, int height, int frames, bool isFlc) {
+  Animation a;
+  a.width = width;
+  a.height = height;
+  a.isFlc = isFlc;
+  for (int f = 0; f < frames; ++f) {
+    Bytes plane(static_cast<size_t>(width) * height, 1);
+    for (int y = 1; y < height; ++y) {
+      for (int x = f; x < f + 3 && x < width; ++x) plane[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(7 + f);
+    }
+    a.frames.push_back(plane);
+    a.palettes.push_back(Ramp(f % 2 == 0 ? 0 : 5));
+  }
+  return a;
+}
+
+ColorPacket Colours(uint8_t skip, std::vector<Rgb> colours) {
+  ColorPacket packet;
+  packet.skip = skip;
+  packet.colors = std::move(colours);
+  return packet;
+}
+
+FliLine LineOf(std::vector<Packet> packets, std::optional<uint8_t> countByte = std::nullopt) {
+  FliLine line;
+  line.packets = std::move(packets);
+  line.countByte = countByte;
+  return line;
+}
+
+FlicFile FileOf(uint16_t magic, int width, int height, std::vector<Chunk> chunks) {
+  FlicFile file;
+  file.magic = magic;
+  file.width = static_cast<uint16_t>(width);
+  file.height = static_cast<uint16_t>(height);
+  file.chunks = std::move(chunks);
+  return file;
+}
+
+FlicFile PictureKinds() {
+  Bytes copy(12, 0x21);
+  Chunk runThenBlack = Frame({ByteRun(4, 3, Bytes(12, 5)), Black()});
+  Chunk blackThenRun = Frame({Black(), ByteRunRaw({0, 2, 9, 0xFE, 1, 2, 0, 0x7F, 3})});
+  return FileOf(kFlcMagic, 4, 3, {Frame({FliCopy(copy)}), runThenBlack, blackThenRun});
+}
+
+FlicFile DeltaFlcOpcodes() {
+  std::vector<FlcItem> items = {
+      SkipLines(1),
+      LastPixel(9),
+      Word(0x4000),
+      Line({Packet{3, 1, {4, 5}}, Packet{1, -3, {6, 7}}}),
+      Line({}),
+      Line({Packet{0, 2, {1, 2, 3, 4}}}, 5),
+  };
+  return FileOf(kFlcMagic, 9, 5, {Frame({DeltaFlcRaw(items)}), Frame({DeltaFlcRaw(items, 40)})});
+}
+
+FlicFile DeltaFliLines() {
+  std::vector<FliLine> lines = {
+      LineOf({Packet{1, 2, {8, 9}}, Packet{0, -3, {4}}}),
+      LineOf({Packet{0, 0, {}}}),
+      LineOf({Packet{2, 127, Bytes(127, 3)}}, 1),
+  };
+  return FileOf(kFliMagic, 8, 4, {Frame({DeltaFliRaw(1, lines)}), Frame({DeltaFliRaw(3, lines, 9)})});
+}
+
+FlicFile ColourPackets() {
+  std::vector<ColorPacket> packets = {
+      Colours(1, {{63, 32, 1}, {64, 200, 255}}),
+      Colours(3, {{10, 20, 30}}),
+      Colours(250, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6}, {7, 7, 7}}),
+  };
+  return FileOf(kFliMagic, 2, 2, {Frame({Color64(packets), Color256(packets)}), Frame({Color256(WholePalette(Ramp(3), false))})});
+}
+
+FlicFile OddSizes() {
+  Subchunk tinyColour = Color256({Colours(0, {{1, 2, 3}})});
+  tinyColour.sizeField = 8;
+  Subchunk blackSized = Black();
+  blackSized.sizeField = 20;
+  Subchunk unknown{18, Bytes(24, 0xAA), std::nullopt};
+  Subchunk shortUnknown{18, {}, 3};
+  Subchunk overlong = FliCopy(Bytes(6, 1));
+  overlong.sizeField = 4000;
+  Chunk fewer = Frame({Black(), FliCopy(Bytes(6, 2))});
+  fewer.countField = 1;
+  Chunk many = Frame({ByteRun(3, 3, Bytes(9, 4))});
+  many.countField = 0xFFFF;
+  Chunk undersized = Frame({Black()});
+  undersized.sizeField = 3;
+  return FileOf(kFlcMagic, 3, 3,
+                {Frame({tinyColour, blackSized, ByteRun(3, 3, Bytes(9, 6))}), Frame({unknown, shortUnknown, overlong}),
+                 fewer, many, undersized});
+}
+
+FlicFile PrefixAndForeignChunks() {
+  Animation bar = MovingBar(5, 3, 3, true);
+  FlicFile file = EncodeAnimation(bar);
+  file.chunks.insert(file.chunks.begin(), PrefixChunk(Bytes(16, 0)));
+  file.chunks.insert(file.chunks.begin() + 2, RawChunk(0x0012, Bytes(10, 0x55)));
+  return file;
+}
+
+std::vector<std::pair<std::string, Bytes>> Seeds() {
+  Bytes movingFlc = EncodeAnimation(MovingBar(7, 5, 4, true)).Serialize();
+  return {
+      {"moving_bar.fli", EncodeAnimation(MovingBar(6, 4, 4, false)).Serialize()},
+      {"moving_bar.flc", movingFlc},
+      {"single_pixel.flc", EncodeAnimation(MovingBar(1, 1, 2, true)).Serialize()},
+      {"picture_kinds.flc", PictureKinds().Serialize()},
+      {"delta_flc_opcodes.flc", DeltaFlcOpcodes().Serialize()},
+      {"delta_fli_lines.fli", DeltaFliLines().Serialize()},
+      {"colour_packets.fli", ColourPackets().Serialize()},
+      {"odd_sizes.flc", OddSizes().Serialize()},
+      {"prefix_and_foreign.flc", PrefixAndForeignChunks().Serialize()},
+      {"no_frames.flc", FileOf(kFlcMagic, 4, 4, {}).Serialize()},
+      {"truncated.flc", Truncate(movingFlc, movingFlc.size() - 9)},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
+    return 2;
+  }
+  for (const auto& seed : Seeds()) {
+    std::string path = std::string(argv[1]) + "/" + seed.first;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(seed.second.data()), static_cast<std::streamsize>(seed.second.size()));
+    if (!out) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
