@@ -45,7 +45,7 @@ void HostMemory::Release(void* block, size_t size) {
 }
 
 void* HostMemory::Malloc(size_t size) {
-  if (NextAllocationFails()) return nullptr;
+  if (NextAllocationFails() || size > limit_) return nullptr;
   void* block = RawMalloc(size);
   if (block != nullptr) std::memset(block, kGarbage, size);
   return Track(block, size);
@@ -54,7 +54,7 @@ void* HostMemory::Malloc(size_t size) {
 void* HostMemory::Calloc(size_t count, size_t size) {
   if (NextAllocationFails()) return nullptr;
   size_t total = 0;
-  if (__builtin_mul_overflow(count, size, &total)) return nullptr;
+  if (__builtin_mul_overflow(count, size, &total) || total > limit_) return nullptr;
   void* block = std::calloc(count, size);
   if (block == nullptr && total == 0) block = std::calloc(1, 1);
   return Track(block, total);

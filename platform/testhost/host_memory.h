@@ -36,6 +36,10 @@ class HostMemory {
   // not passed to the process allocator).
   bool Free(void* block);
 
+  // Requests above this many bytes fail, as on a machine of modest memory.
+  static constexpr size_t kDefaultLimit = size_t{256} << 20;
+  void SetAllocationLimit(size_t bytes) { limit_ = bytes; }
+
   // The n-th Malloc/Calloc from now on (1-based) returns null; 0 disarms.
   void FailAllocation(size_t n) { Arm(n, false); }
   // The n-th Malloc/Calloc from now on and every one after it return null.
@@ -64,6 +68,7 @@ class HostMemory {
   size_t failAt_ = 0;
   bool failSticky_ = false;
   size_t callsSinceArmed_ = 0;
+  size_t limit_ = kDefaultLimit;
 };
 
 }  // namespace testhost

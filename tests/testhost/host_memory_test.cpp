@@ -69,6 +69,16 @@ TEST_F(HostMemoryTest, FailsTheNthAllocationCountedFromArming) {
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
 
+TEST_F(HostMemoryTest, RequestsAboveTheLimitFail) {
+  host.memory().SetAllocationLimit(1000);
+  EXPECT_EQ(crt.Malloc(1001), nullptr);
+  EXPECT_EQ(crt.Calloc(1001, 1), nullptr);
+  void* fits = crt.Malloc(1000);
+  EXPECT_NE(fits, nullptr);
+  crt.Free(fits);
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
 TEST_F(HostMemoryTest, ReportsLeaksAndBadFrees) {
   void* kept = crt.Malloc(24);
   void* freed = crt.Malloc(8);
