@@ -1,0 +1,58 @@
+#!/bin/sh
+# Checks that an object is an AROS x86-64 program the platform can load:
+#   check-seglatch.sh <object> [entry-symbol]
+# ET_REL, EM_X86_64, OS/ABI 15, ABI version 1, no undefined or COMMON
+# symbols, only the relocation kinds the platform applies, and the entry
+# function at offset 0 of the first allocated section.
+set -u
+
+object=$1
+entry=${2:-SeglatchEntry}
+failed=0
+
+fail() {
+    echo "check-seglatch: $object: $*" >&2
+    failed=1
+}
+
+[ -f "$object" ] || { fail "no such file"; exit 1; }
+
+# Bytes 0-8 (magic, class, data, version, OS/ABI, ABI version) and 16-19
+# (e_type, e_machine), little-endian.
+ident=$(od -An -v -tu1 -N20 "$object" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
+set -- $ident
+[ "$1 $2 $3 $4" = "127 69 76 70" ] || { fail "not an ELF file"; exit 1; }
+[ "$5" = 2 ] || fail "ELF class is $5, expected 2 (64-bit)"
+[ "$6" = 1 ] || fail "data encoding is $6, expected 1 (little-endian)"
+[ "$8" = 15 ] || fail "OS/ABI is $8, expected 15 (AROS)"
+[ "$9" = 1 ] || fail "ABI version is $9, expected 1"
+shift 16
+[ "$1 $2" = "1 0" ] || fail "ELF type is $(($1 + 256 * $2)), expected 1 (ET_REL)"
+[ "$3 $4" = "62 0" ] || fail "machine is $(($3 + 256 * $4)), expected 62 (EM_X86_64)"
+
+undefined=$(nm -u "$object" | awk '{ print $NF }' | tr '\n' ' ')
+[ -z "$undefined" ] || fail "undefined symbols: $undefined"
+
+common=$(nm "$object" | awk '$2 == "C" || $2 == "c" { print $NF }' | tr '\n' ' ')
+[ -z "$common" ] || fail "COMMON symbols: $common"
+
+bad_relocations=$(readelf -rW "$object" | awk '
+    $3 ~ /^R_/ && $3 !~ /^R_X86_64_(64|PC32|PLT32|32|32S)$/ { print $3 }' | sort -u | tr '\n' ' ')
+[ -z "$bad_relocations" ] || fail "relocations the platform does not apply: $bad_relocations"
+
+# Index of the first section with the A flag; the flags column is present
+# only for sections that have flags.
+first_alloc=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk '
+    NF == 11 && $8 ~ /A/ { print $1; exit }')
+entry_at=$(readelf -sW "$object" | awk -v name="$entry" '
+    $8 == name && $4 == "FUNC" { print $7, $2 + 0 }')
+if [ -z "$first_alloc" ]; then
+    fail "no allocated section"
+elif [ -z "$entry_at" ]; then
+    fail "entry function $entry not found"
+elif [ "$entry_at" != "$first_alloc 0" ]; then
+    fail "entry function $entry is not at offset 0 of the first allocated section (section $first_alloc)"
+fi
+
+[ $failed = 0 ] && echo "check-seglatch: $object: ok"
+exit $failed

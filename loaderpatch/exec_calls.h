@@ -1,0 +1,34 @@
+// The exec.library functions the command calls.
+#pragma once
+
+#include "library_call.h"
+
+inline Library *OpenLibrary(CONST_STRPTR name, ULONG version, Library *SysBase)
+{
+    return CallLibrary<Library *, CONST_STRPTR, ULONG>(SysBase, exec_vector::OpenLibrary, name, version);
+}
+
+inline void CloseLibrary(Library *library, Library *SysBase)
+{
+    CallLibrary<void, Library *>(SysBase, exec_vector::CloseLibrary, library);
+}
+
+inline APTR SetFunction(Library *library, LONG offset, APTR function, Library *SysBase)
+{
+    return CallLibrary<APTR, Library *, LONG, APTR>(SysBase, exec_vector::SetFunction, library, offset, function);
+}
+
+inline void Forbid(Library *SysBase)
+{
+    CallLibrary<void>(SysBase, exec_vector::Forbid);
+}
+
+inline void Permit(Library *SysBase)
+{
+    CallLibrary<void>(SysBase, exec_vector::Permit);
+}
+
+inline ULONG Wait(ULONG signals, Library *SysBase)
+{
+    return CallLibrary<ULONG, ULONG>(SysBase, exec_vector::Wait, signals);
+}

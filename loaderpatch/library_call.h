@@ -1,0 +1,26 @@
+// Calls a library function through its vector: vector n of a base is the
+// function pointer stored at base - 8 * n, and the function takes its own
+// arguments followed by the base. The argument types are given explicitly
+// by the caller so they match the library function exactly.
+#pragma once
+
+#include "dos_exec.h"
+
+inline APTR *VectorSlot(Library *base, int vector)
+{
+    return reinterpret_cast<APTR *>(reinterpret_cast<char *>(base) - 8 * vector);
+}
+
+// What the vector holds now; read once, as another task may change it.
+inline APTR ReadVector(Library *base, int vector)
+{
+    return *static_cast<APTR volatile *>(VectorSlot(base, vector));
+}
+
+template <typename Result, typename... Args>
+inline Result CallLibrary(Library *base, int vector, Args... args)
+{
+    typedef Result (*Function)(Args..., Library *);
+    Function function = reinterpret_cast<Function>(ReadVector(base, vector));
+    return function(args..., base);
+}

@@ -1,0 +1,28 @@
+// Forbid/Permit between simulated tasks. While one task holds Forbid, every
+// other task that calls through a library vector waits at the call until
+// the holder's last Permit.
+#pragma once
+
+#include "sim_types.h"
+
+#include <condition_variable>
+#include <mutex>
+
+class ForbidGate {
+public:
+    void Forbid(const SimTask *task);
+    void Permit(const SimTask *task);
+    // Returns once no other task holds Forbid.
+    void Pass(const SimTask *task);
+    // Reads a vector at a moment when no other task holds Forbid.
+    APTR ReadVector(const SimTask *task, APTR *slot);
+    bool HeldBy(const SimTask *task);
+
+private:
+    void WaitTurn(std::unique_lock<std::mutex> &lock, const SimTask *task);
+
+    std::mutex mutex_;
+    std::condition_variable released_;
+    const SimTask *owner_ = nullptr;
+    int depth_ = 0;
+};

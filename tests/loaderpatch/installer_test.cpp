@@ -1,0 +1,187 @@
+// The command as a whole: install, wait for Ctrl-C, restore, end.
+#include "platform_fixture.h"
+#include "seglatch_run.h"
+
+#include <atomic>
+#include <future>
+
+namespace {
+
+using Installer = PlatformFixture;
+
+void ExpectLoadsNormally(Library *DOSBase, const char *name)
+{
+    BPTR segments = LoadSeg(DOSBase, name);
+    ASSERT_NE(segments, 0u);
+    EXPECT_EQ(PlatformOf(DOSBase).Program(segments)->full_path, name);
+    UnLoadSeg(DOSBase, segments);
+}
+
+TEST_F(Installer, CtrlCRestoresTheVectorAndEndsWith0Silently)
+{
+    WriteFile("Work:MPlan", ProgramFile(ELFOSABI_AROS_VALUE, 11));
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    EXPECT_EQ(LoadSegVector(), command.Replacement());
+    EXPECT_EQ(platform.Dos().OpenCount(), 1);
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 0);
+    EXPECT_EQ(command.Output(), "");
+    EXPECT_EQ(LoadSegVector(), SystemLoader());
+    EXPECT_EQ(platform.Dos().OpenCount(), 0);
+    command.Unload();
+    ExpectLoadsNormally(DOSBase(), "Work:MPlan");
+}
+
+class InstallerArguments : public PlatformFixture, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(InstallerArguments, AreIgnored)
+{
+    WriteFile("Work:OWBview", ProgramFile(ELFOSABI_AROS_VALUE, 1));
+    SeglatchRun command(platform, GetParam());
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    EXPECT_EQ(LoadSegVector(), command.Replacement());
+    BPTR segments = LoadSeg(DOSBase(), "Work:OWBview");
+    EXPECT_EQ(platform.Program(segments)->full_path, VORTAN_FULL_PATH);
+    UnLoadSeg(DOSBase(), segments);
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 0);
+    EXPECT_EQ(command.Output(), "");
+    EXPECT_EQ(LoadSegVector(), SystemLoader());
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, InstallerArguments,
+                         ::testing::Values("", "\n", "QUIET\n", "C:Vortan Work:OWBview ?\n",
+                                           "\"Could not patch LoadSeg\"\n"));
+
+class OtherSignals : public PlatformFixture, public ::testing::WithParamInterface<ULONG> {};
+
+TEST_P(OtherSignals, KeepTheCommandWaiting)
+{
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    command.Signal(GetParam());
+    EXPECT_FALSE(command.EndsWithin(150ms));
+    EXPECT_EQ(LoadSegVector(), command.Replacement());
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, OtherSignals,
+                         ::testing::Values(SIGBREAKF_CTRL_D, SIGBREAKF_CTRL_E, SIGBREAKF_CTRL_F,
+                                           SIGBREAKF_CTRL_D | SIGBREAKF_CTRL_E | SIGBREAKF_CTRL_F, 0x1U));
+
+TEST_F(Installer, WithoutDosLibraryEndsWith20AndChangesNothing)
+{
+    platform.dos_opens = false;
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 20);
+    EXPECT_EQ(command.Output(), "");
+    EXPECT_EQ(LoadSegVector(), SystemLoader());
+}
+
+// SetFunction hands back the null the vector held: the vector gets its null
+// back, so no later LoadSeg enters the replacement with no loader to call.
+TEST_F(Installer, NullFromSetFunctionPutsNullBackAndEndsWith20)
+{
+    platform.Dos().SetVector(dos_vector::LoadSeg, nullptr);
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 20);
+    EXPECT_EQ(command.Output(), "Could not patch LoadSeg\n");
+    EXPECT_EQ(LoadSegVector(), nullptr);
+    EXPECT_EQ(platform.Dos().OpenCount(), 0);
+}
+
+// A program that patched the vector after the command, chaining to it.
+LoadSegFunction chained;
+std::atomic<int> chained_calls{0};
+
+BPTR ChainingLoadSeg(const char *name, Library *DOSBase)
+{
+    chained_calls++;
+    return chained(name, DOSBase);
+}
+
+APTR Patch(Library *SysBase, Library *DOSBase, APTR function)
+{
+    CallVector<void>(SysBase, exec_vector::Forbid);
+    APTR old = CallVector<APTR, Library *, LONG, APTR>(SysBase, exec_vector::SetFunction, DOSBase,
+                                                       -8 * dos_vector::LoadSeg, function);
+    CallVector<void>(SysBase, exec_vector::Permit);
+    return old;
+}
+
+TEST_F(Installer, LeavesALaterPatchInPlaceAndGoesOnWaiting)
+{
+    WriteFile("Work:Bingo", TextFile("x"));
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    chained = reinterpret_cast<LoadSegFunction>(Patch(SysBase(), DOSBase(), reinterpret_cast<APTR>(&ChainingLoadSeg)));
+    ASSERT_EQ(reinterpret_cast<APTR>(chained), command.Replacement());
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    EXPECT_FALSE(command.EndsWithin(200ms));
+    EXPECT_TRUE(command.WaitsWithin(1s));
+    EXPECT_EQ(LoadSegVector(), reinterpret_cast<APTR>(&ChainingLoadSeg));
+    EXPECT_EQ(command.Output(), "");
+    BPTR segments = LoadSeg(DOSBase(), "Work:Bingo");
+    EXPECT_EQ(chained_calls.load(), 1);
+    EXPECT_EQ(platform.Program(segments)->full_path, VORTAN_FULL_PATH) << "still routed through the chain";
+    UnLoadSeg(DOSBase(), segments);
+
+    Patch(SysBase(), DOSBase(), reinterpret_cast<APTR>(chained));
+    command.Signal(SIGBREAKF_CTRL_C);
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 0);
+    EXPECT_EQ(LoadSegVector(), SystemLoader());
+}
+
+// A caller held inside the replacement (in its header read) when Ctrl-C
+// comes: the vector is restored at once, but the command ends only after
+// the caller has left its code.
+TEST_F(Installer, EndsOnlyAfterTheLastCallerHasLeft)
+{
+    WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
+    std::promise<void> inside, release;
+    std::shared_future<void> released = release.get_future().share();
+    platform.before_read = [&](const std::string &full_path) {
+        if (full_path == "Work:Apps/Game") {
+            inside.set_value();
+            released.wait();
+        }
+    };
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    SimTask caller("caller", "Work:");
+    BPTR segments = 0;
+    caller.Start([&] {
+        segments = LoadSeg(DOSBase(), "Work:Apps/Game");
+        return 0;
+    });
+    inside.get_future().wait();
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    for (int i = 0; i < 500 && LoadSegVector() != SystemLoader(); i++)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(LoadSegVector(), SystemLoader());
+    EXPECT_FALSE(command.EndsWithin(300ms)) << "ended with a caller inside";
+    EXPECT_EQ(platform.Dos().OpenCount(), 1);
+
+    release.set_value();
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 0);
+    command.Unload();
+    caller.Result();
+    EXPECT_EQ(platform.Program(segments)->full_path, VORTAN_FULL_PATH);
+    UnLoadSeg(DOSBase(), segments);
+}
+
+}  // namespace

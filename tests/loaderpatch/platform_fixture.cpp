@@ -1,0 +1,33 @@
+#include "platform_fixture.h"
+
+PlatformFixture::PlatformFixture()
+{
+    WriteFile("C:Vortan", VortanObject());
+}
+
+void PlatformFixture::TearDown()
+{
+    EXPECT_EQ(platform.open_files.load(), 0) << "files left open";
+    EXPECT_EQ(platform.held_locks.load(), 0) << "locks left held";
+}
+
+void PlatformFixture::WriteFile(const std::string &path, const std::vector<uint8_t> &bytes)
+{
+    platform.Files().WriteFile(path, bytes);
+}
+
+std::vector<SystemLoad> PlatformFixture::NewSystemLoads()
+{
+    std::vector<SystemLoad> loads = platform.SystemLoads();
+    std::vector<SystemLoad> fresh(loads.begin() + long(seen_loads_), loads.end());
+    seen_loads_ = loads.size();
+    return fresh;
+}
+
+VortanRecord *PlatformFixture::EmulatorRecord(BPTR segments)
+{
+    std::optional<LoadedProgram> program = platform.Program(segments);
+    if (!program || program->full_path != VORTAN_FULL_PATH)
+        return nullptr;
+    return reinterpret_cast<VortanRecord *>(program->image.symbols.at("vortan_record"));
+}

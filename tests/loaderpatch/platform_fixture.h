@@ -1,0 +1,36 @@
+// A fresh simulated platform per test, with "C:Vortan" in place.
+#pragma once
+
+#include "call_vector.h"
+#include "sim_platform.h"
+#include "test_objects.h"
+#include "vortan_record.h"
+
+#include <gtest/gtest.h>
+
+const char *const VORTAN_FULL_PATH = "System:C/Vortan";
+const unsigned long HANDOFF_MARKER = 0xFE00FE00FE00FE01UL;
+const unsigned int HANDOFF_LENGTH = 0xFFFFFFFFU;
+
+class PlatformFixture : public ::testing::Test {
+protected:
+    PlatformFixture();
+    void TearDown() override;
+
+    Library *DOSBase() const { return platform.DOSBase(); }
+    Library *SysBase() const { return platform.SysBase(); }
+    APTR LoadSegVector() { return platform.Dos().Vector(dos_vector::LoadSeg); }
+    static APTR SystemLoader() { return reinterpret_cast<APTR>(&Platform::SystemLoadSeg); }
+
+    void WriteFile(const std::string &path, const std::vector<uint8_t> &bytes);
+    // The system loader's calls since the last call of this function.
+    std::vector<SystemLoad> NewSystemLoads();
+
+    // The emulator's record in a loaded emulator, null for other programs.
+    VortanRecord *EmulatorRecord(BPTR segments);
+
+    Platform platform;
+
+private:
+    size_t seen_loads_ = 0;
+};

@@ -1,0 +1,36 @@
+// The real Seglatch command, loaded by the system loader and started on a
+// task of its own with an argument string, as a shell would start it.
+#pragma once
+
+#include "sim_platform.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+using namespace std::chrono_literals;
+
+class SeglatchRun {
+public:
+    explicit SeglatchRun(Platform &platform, std::string arguments = "\n");
+    // Breaks a command still running and unloads it.
+    ~SeglatchRun();
+
+    // Its replacement loader, as loaded.
+    APTR Replacement() const;
+    bool WaitsWithin(std::chrono::milliseconds timeout);
+    void Signal(ULONG signals) { task_->Signal(signals); }
+    bool EndsWithin(std::chrono::milliseconds timeout) { return task_->EndsWithin(timeout); }
+    bool HasEnded() { return task_->HasEnded(); }
+    LONG Result() { return task_->Result(); }
+    std::string Output() { return task_->Output(); }
+    // Frees the command's segments; it must have ended.
+    void Unload();
+
+private:
+    Platform &platform_;
+    std::string arguments_;
+    BPTR segments_ = 0;
+    APTR replacement_ = nullptr;
+    std::unique_ptr<SimTask> task_;
+};

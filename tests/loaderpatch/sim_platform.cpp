@@ -1,0 +1,101 @@
+#include "sim_platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+const int EXEC_HIGHEST_VECTOR = exec_vector::OpenLibrary;
+const int DOS_HIGHEST_VECTOR = dos_vector::PutStr;
+
+Platform::Platform()
+    : exec_(this, "exec.library", EXEC_HIGHEST_VECTOR), dos_(this, "dos.library", DOS_HIGHEST_VECTOR)
+{
+    InstallExecFunctions(exec_);
+    InstallDosFileFunctions(dos_);
+    InstallDosFunctions(dos_);
+}
+
+Platform::~Platform()
+{
+    for (auto &program : programs_)
+        UnloadSegments(program.first);
+}
+
+Platform &EnterLibrary(Library *base)
+{
+    Platform &platform = PlatformOf(base);
+    platform.Gate().Pass(CurrentTask());
+    return platform;
+}
+
+bool Platform::ResolveForCurrentTask(const char *name, std::string &full_path) const
+{
+    return name && volumes_.Resolve(name, CurrentTask()->current_dir, full_path);
+}
+
+static bool ReadWholeFile(const std::string &host_path, std::vector<uint8_t> &bytes)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(host_path, error))
+        return false;
+    std::ifstream in(host_path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+BPTR Platform::SystemLoadSeg(const char *name, Library *DOSBase)
+{
+    return EnterLibrary(DOSBase).LoadProgram(name);
+}
+
+BPTR Platform::LoadProgram(const char *name)
+{
+    std::string full_path, error = "no such file";
+    std::vector<uint8_t> bytes;
+    LoadedImage image;
+    BPTR segments = 0;
+    if (ResolveForCurrentTask(name, full_path) && ReadWholeFile(volumes_.HostPath(full_path), bytes))
+        segments = LoadElfObject(bytes, image, error);
+    if (segments && after_load)
+        after_load(full_path, image);
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    loads_.push_back({name ? std::optional<std::string>(name) : std::nullopt, segments});
+    if (segments)
+        programs_[segments] = {full_path, image};
+    else
+        last_error_ = error;
+    return segments;
+}
+
+void Platform::UnloadProgram(BPTR segments)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        programs_.erase(segments);
+    }
+    UnloadSegments(segments);
+}
+
+std::vector<SystemLoad> Platform::SystemLoads()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return loads_;
+}
+
+std::optional<LoadedProgram> Platform::Program(BPTR segments)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = programs_.find(segments);
+    if (found == programs_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::string Platform::LastLoadError()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return last_error_;
+}
