@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "anim_handle.h"
-#include "capped_interface.h"
 #include "entry_points.h"
 #include "fetch_plan.h"
 #include "record_buffers.h"
@@ -19,8 +18,9 @@ extern "C" const bv::EntryRecord entry;
 
 namespace {
 
-// Large enough for every path (a canvas of a megapixel), small enough that no
-// input makes the process allocate gigabytes or spend seconds on a frame.
+// The host refuses larger blocks: enough for every path (a canvas of a
+// megapixel), and no input makes the process allocate gigabytes or spend
+// seconds on a frame.
 constexpr size_t kLargestBlock = size_t{1} << 20;
 constexpr int32_t kHostVersion = 10;
 constexpr int32_t kHostRevision = 0;
@@ -117,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.SetLogging(false);
   host.SetInterfaceVersion(kInterfaceVersion);
   host.AddFile(kFileName, testhost::HostFiles::Bytes(data, data + size));
-  flicfuzz::CappedInterface capped(host, kLargestBlock);
+  host.memory().SetAllocationLimit(kLargestBlock);
 
   testhost::PluginInfoBuffer pluginInfo = testhost::MakePluginInfo(kHostVersion, kHostRevision);
-  if (Plugin().InitPlugin(pluginInfo.get(), capped.get()) != 1) Fail("InitPlugin refused the host");
+  if (Plugin().InitPlugin(pluginInfo.get(), host.hostInterface()) != 1) Fail("InitPlugin refused the host");
   testhost::AnimInfoBuffer animInfo(0);
   if (bv::AnimHandle* anim = Plugin().OpenAnim(kFileName, animInfo.get())) {
     PlayAnimation(anim, *animInfo.get(), data, size);
