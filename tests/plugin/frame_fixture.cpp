@@ -1,0 +1,89 @@
+#include "frame_fixture.h"
+
+#include <utility>
+
+namespace flictest {
+
+Bytes Pattern(size_t n, uint8_t base) {
+  Bytes bytes(n);
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(base + i);
+  return bytes;
+}
+
+Bytes With(Bytes plane, size_t offset, const Bytes& values) {
+  for (size_t i = 0; i < values.size(); ++i) plane.at(offset + i) = values[i];
+  return plane;
+}
+
+FlicFile Animation(int width, int height, std::vector<Chunk> chunks) {
+  FlicFile file;
+  file.width = static_cast<uint16_t>(width);
+  file.height = static_cast<uint16_t>(height);
+  file.chunks = std::move(chunks);
+  return file;
+}
+
+Subchunk PaletteMarker() {
+  return flicwriter::Color256({flicwriter::ColorPacket{255, {{0x12, 0x34, 0x56}}, std::nullopt}});
+}
+
+std::vector<uint32_t> RampPalette() {
+  std::vector<uint32_t> palette(256);
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = ((i + 1) & 0xFF) << 16 | (255 - i) << 8 | ((i * 7 + 1) & 0xFF);
+  return palette;
+}
+
+Subchunk RampColours() {
+  flicwriter::Palette palette{};
+  std::vector<uint32_t> ramp = RampPalette();
+  std::copy(ramp.begin(), ramp.end(), palette.begin());
+  return flicwriter::Color256FromPalette(palette);
+}
+
+std::vector<uint32_t> PaletteWith(const std::map<int, uint32_t>& entries, std::vector<uint32_t> base) {
+  for (const auto& entry : entries) base.at(entry.first) = entry.second;
+  return base;
+}
+
+void FrameTest::SetUp() {
+  PluginTest::SetUp();
+  if (HasFatalFailure()) return;
+  Init();
+}
+
+Frame8 FrameTest::Decode(const FlicFile& file, int index) {
+  bv::AnimHandle* anim = Open(file);
+  EXPECT_NE(anim, nullptr);
+  if (anim == nullptr) return Frame8{};
+  Frame8 frame = Fetch8(anim, index);
+  api->CloseAnim(anim);
+  return frame;
+}
+
+Frame8 FrameTest::DecodeSubchunks(std::vector<Subchunk> subchunks) {
+  return DecodeChunk(flicwriter::Frame(std::move(subchunks)));
+}
+
+Frame8 FrameTest::DecodeChunk(Chunk chunk) { return Decode(Animation(kWidth, kHeight, {std::move(chunk)}), 0); }
+
+void FrameTest::ExpectCanvases(const std::vector<CanvasCase>& cases) {
+  for (const CanvasCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Subchunk> subchunks = {flicwriter::FliCopy(Pattern(kWidth * kHeight))};
+    subchunks.insert(subchunks.end(), c.subchunks.begin(), c.subchunks.end());
+    Frame8 frame = DecodeSubchunks(subchunks);
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(frame.pixels, c.expected);
+    EXPECT_EQ(frame.palette, std::vector<uint32_t>(256, 0));
+  }
+}
+
+size_t FrameTest::Rewinds() const {
+  size_t rewinds = 0;
+  for (const testhost::Call& call : host.CallsOf(testhost::Kind::Seek)) {
+    if (call.args.at(1) == 128 && call.args.at(2) == 1) ++rewinds;
+  }
+  return rewinds;
+}
+
+}  // namespace flictest
