@@ -1,0 +1,73 @@
+#include "atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace bvhost {
+namespace {
+
+Status Failed(const std::string& path, int error) {
+  return Status::Fail(kExitOutput, "cannot write " + path + ": " + std::strerror(error));
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      if (wrote == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// New files get the permissions that the umask leaves of 0666, as fopen's do.
+mode_t FileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string temporary = DirectoryOf(path) + "/." + BaseOf(path) + ".XXXXXX";
+  int fd = mkstemp(&temporary[0]);
+  if (fd < 0) return Failed(path, errno);
+  bool written = WriteAll(fd, bytes) && fchmod(fd, FileMode()) == 0;
+  int error = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    unlink(temporary.c_str());
+    return Failed(path, error);
+  }
+  return Status::Ok();
+}
+
+}  // namespace bvhost

@@ -1,0 +1,53 @@
+// bench: looping playback through LoadFrame and FreeFrame, timed.
+#include <chrono>
+#include <cstdio>
+
+#include "commands.h"
+#include "progress_bar.h"
+#include "session_setup.h"
+
+namespace bvhost {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+Status RunBench(const Options& options) {
+  const std::string& file = options.operands[0];
+  Playback playback;
+  Status status = StartPlayback(options, file, &playback);
+  if (!status.ok()) return status;
+  playback.animation.reset();  // opened once to check the file; timed below
+
+  Clock::time_point openStart = Clock::now();
+  playback.animation = OpenAnimation::Open(*playback.session, file, &status);
+  double openSeconds = SecondsSince(openStart);
+  if (!status.ok()) return status;
+  const AnimationInfo& info = playback.animation->info();
+  if (info.frames <= 0) return Status::Fail(kExitFrameMissing, "nothing to play: " + file + " has 0 frames");
+
+  ProgressBar progress("bench", static_cast<long>(options.seconds * 10));
+  long played = 0;
+  double elapsed = 0;
+  Clock::time_point start = Clock::now();
+  for (int32_t index = 0; elapsed < options.seconds; index = index + 1 < info.frames ? index + 1 : 0) {
+    DeliveredFrame frame = playback.animation->Load(index, options.eightBit);
+    if (!frame.delivered()) return FrameMissing(index, file);
+    ++played;
+    elapsed = SecondsSince(start);
+    progress.Update(static_cast<long>(elapsed * 10));
+  }
+  double framesPerSecond = played / elapsed;
+  std::printf("frames_per_second=%.1f\n", framesPerSecond);
+  std::printf("megapixels_per_second=%.2f\n", framesPerSecond * playback.animation->pixelCount() / 1e6);
+  std::printf("open_ms=%.3f\n", openSeconds * 1000.0);
+  std::printf("frames_played=%ld\nseconds=%.3f\n", played, elapsed);
+  return Status::Ok();
+}
+
+}  // namespace bvhost

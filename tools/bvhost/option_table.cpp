@@ -1,0 +1,71 @@
+#include "option_table.h"
+
+#include <cstdint>
+
+#include "option_values.h"
+
+namespace bvhost {
+namespace {
+
+constexpr int64_t kLargestFrameNumber = 65535;
+constexpr int64_t kLargestColumns = 4096;
+
+Status SetHelp(const std::string&, Options* o) {
+  o->help = true;
+  return Status::Ok();
+}
+Status SetModule(const std::string& v, Options* o) {
+  o->modulePath = v;
+  return v.empty() ? Status::Fail(kExitUsage, "--module: the path is empty") : Status::Ok();
+}
+Status SetHostVersion(const std::string& v, Options* o) { return ParseHostVersion(v, &o->hostVersion, &o->hostRevision); }
+Status SetInterfaceVersion(const std::string& v, Options* o) {
+  return ParseInteger("interface-version", v, INT32_MIN, INT32_MAX, &o->interfaceVersion);
+}
+Status SetEightBit(const std::string&, Options* o) {
+  o->eightBit = true;
+  return Status::Ok();
+}
+Status SetFirst(const std::string& v, Options* o) { return ParseInteger("first", v, 0, kLargestFrameNumber, &o->first); }
+Status SetCount(const std::string& v, Options* o) { return ParseInteger("count", v, 0, kLargestFrameNumber + 1, &o->count); }
+Status SetColumns(const std::string& v, Options* o) { return ParseInteger("columns", v, 1, kLargestColumns, &o->columns); }
+Status SetScale(const std::string& v, Options* o) { return ParseScale(v, &o->scale); }
+Status SetOrder(const std::string& v, Options* o) {
+  o->order = v;
+  return v.empty() ? Status::Fail(kExitUsage, "--order: the list is empty") : Status::Ok();
+}
+Status SetSeconds(const std::string& v, Options* o) { return ParseSeconds(v, &o->seconds); }
+
+const unsigned kFrames = CommandBit(Command::kFrames);
+const unsigned kSheet = CommandBit(Command::kSheet);
+const unsigned kDump = CommandBit(Command::kDump);
+const unsigned kBench = CommandBit(Command::kBench);
+
+}  // namespace
+
+const OptionSpec kOptions[] = {
+    {"help", nullptr, 0, "explain the command and its options", SetHelp},
+    {"module", "PATH", 0, "load this module instead of flic.bvp beside bvhost", SetModule},
+    {"host-version", "MAJOR.MINOR", 0, "host version handed to InitPlugin (default 10.0)", SetHostVersion},
+    {"interface-version", "N", 0,
+     "HostInterface version (default 9); 8 or less\n"
+     "                               gets no depth and no palette pointer", SetInterfaceVersion},
+    {"8bit", nullptr, kFrames | kDump | kBench,
+     "ask for 8-bit frames (indices and a palette), not 32-bit", SetEightBit},
+    {"first", "N", kFrames, "first frame to write (default 0)", SetFirst},
+    {"count", "N", kFrames, "number of frames to write (default: up to the last)", SetCount},
+    {"columns", "N", kSheet, "cells per row (default: a roughly square sheet)", SetColumns},
+    {"scale", "K", kSheet, "magnify each cell K times, or reduce it with 1/K (default 1)", SetScale},
+    {"order", "LIST", kDump, "frames to deliver, e.g. 0,5,3,0-9 (default: every frame in order)", SetOrder},
+    {"seconds", "S", kBench, "how long to play (default 2)", SetSeconds},
+};
+const int kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& option : kOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace bvhost

@@ -1,0 +1,28 @@
+// The options bvhost knows, which commands take them, and how each is applied.
+#pragma once
+
+#include <string>
+
+#include "options.h"
+#include "status.h"
+
+namespace bvhost {
+
+struct OptionSpec {
+  const char* name;       // without the leading "--"
+  const char* valueName;  // null for a flag
+  unsigned commands;      // CommandBit set; 0: every command
+  const char* help;
+  Status (*apply)(const std::string& value, Options* options);
+};
+
+extern const OptionSpec kOptions[];
+extern const int kOptionCount;
+
+const OptionSpec* FindOption(const std::string& name);  // null when unknown
+
+inline bool AppliesTo(const OptionSpec& option, Command command) {
+  return option.commands == 0 || (option.commands & CommandBit(command)) != 0;
+}
+
+}  // namespace bvhost

@@ -1,0 +1,44 @@
+// The command line: a command, its operands and options, in any order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "command_table.h"
+#include "status.h"
+
+namespace bvhost {
+
+// Sheet cells are frames magnified by `up` or reduced by `down` (one is 1).
+struct Scale {
+  int up = 1;
+  int down = 1;
+};
+
+struct Options {
+  const CommandSpec* command = nullptr;  // null: none given
+  std::vector<std::string> operands;
+  bool help = false;
+
+  // The emulated host.
+  std::string modulePath;  // empty: flic.bvp beside the executable
+  int32_t hostVersion = 10;
+  int32_t hostRevision = 0;
+  int32_t interfaceVersion = 9;
+
+  // Per command.
+  bool eightBit = false;
+  int32_t first = 0;
+  int32_t count = -1;  // -1: up to the last frame
+  int32_t columns = 0;  // 0: chosen from the frame count
+  Scale scale;
+  std::string order;  // empty: every frame in order
+  double seconds = 2.0;
+};
+
+// Parses argv[1..]. "--help" anywhere, or the word "help" as the command,
+// sets help; the operand count is checked only when help is not asked for.
+Status ParseCommandLine(int argc, char** argv, Options* options);
+
+}  // namespace bvhost
