@@ -45,7 +45,7 @@ bad_relocations=$(readelf -rW "$object" | awk '
 first_alloc=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk '
     NF == 11 && $8 ~ /A/ { print $1; exit }')
 entry_at=$(readelf -sW "$object" | awk -v name="$entry" '
-    $8 == name && $4 == "FUNC" { print $7, $2 + 0 }')
+    $8 == name && $4 == "FUNC" { print $7, ($2 ~ /^0+$/ ? 0 : $2) }')
 if [ -z "$first_alloc" ]; then
     fail "no allocated section"
 elif [ -z "$entry_at" ]; then

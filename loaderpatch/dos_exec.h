@@ -2,8 +2,8 @@
 // the command uses, as they are on 64-bit x86 AROS.
 #pragma once
 
-typedef long LONG;
-typedef unsigned long ULONG;
+typedef int LONG;
+typedef unsigned int ULONG;
 typedef unsigned long IPTR;
 typedef short WORD;
 typedef WORD BOOL16;  // the platform's 16-bit truth value

@@ -98,7 +98,6 @@ TEST_F(Concurrency, EveryCallGetsTheRightResultAcrossInstallAndRemoval)
     WriteFile("Work:Apps/MPlan", ProgramFile(ELFOSABI_AROS_VALUE, 1));
     WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
     WriteFile("Work:Apps/Plain", ProgramFile(ELFOSABI_AROS_VALUE, 1));
-    platform.tick = std::chrono::milliseconds(1);
     StartCallers(4);
 
     {

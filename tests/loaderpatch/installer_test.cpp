@@ -9,14 +9,6 @@ namespace {
 
 using Installer = PlatformFixture;
 
-void ExpectLoadsNormally(Library *DOSBase, const char *name)
-{
-    BPTR segments = LoadSeg(DOSBase, name);
-    ASSERT_NE(segments, 0u);
-    EXPECT_EQ(PlatformOf(DOSBase).Program(segments)->full_path, name);
-    UnLoadSeg(DOSBase, segments);
-}
-
 TEST_F(Installer, CtrlCRestoresTheVectorAndEndsWith0Silently)
 {
     WriteFile("Work:MPlan", ProgramFile(ELFOSABI_AROS_VALUE, 11));
@@ -32,7 +24,9 @@ TEST_F(Installer, CtrlCRestoresTheVectorAndEndsWith0Silently)
     EXPECT_EQ(LoadSegVector(), SystemLoader());
     EXPECT_EQ(platform.Dos().OpenCount(), 0);
     command.Unload();
-    ExpectLoadsNormally(DOSBase(), "Work:MPlan");
+    BPTR segments = LoadSeg(DOSBase(), "Work:MPlan");
+    EXPECT_EQ(LoadedPath(segments), "Work:MPlan") << "loads as before";
+    UnLoadSeg(DOSBase(), segments);
 }
 
 class InstallerArguments : public PlatformFixture, public ::testing::WithParamInterface<const char *> {};
@@ -44,7 +38,7 @@ TEST_P(InstallerArguments, AreIgnored)
     ASSERT_TRUE(command.WaitsWithin(5s));
     EXPECT_EQ(LoadSegVector(), command.Replacement());
     BPTR segments = LoadSeg(DOSBase(), "Work:OWBview");
-    EXPECT_EQ(platform.Program(segments)->full_path, VORTAN_FULL_PATH);
+    EXPECT_EQ(LoadedPath(segments), VORTAN_FULL_PATH);
     UnLoadSeg(DOSBase(), segments);
 
     command.Signal(SIGBREAKF_CTRL_C);
@@ -134,7 +128,7 @@ TEST_F(Installer, LeavesALaterPatchInPlaceAndGoesOnWaiting)
     EXPECT_EQ(command.Output(), "");
     BPTR segments = LoadSeg(DOSBase(), "Work:Bingo");
     EXPECT_EQ(chained_calls.load(), 1);
-    EXPECT_EQ(platform.Program(segments)->full_path, VORTAN_FULL_PATH) << "still routed through the chain";
+    EXPECT_EQ(LoadedPath(segments), VORTAN_FULL_PATH) << "still routed through the chain";
     UnLoadSeg(DOSBase(), segments);
 
     Patch(SysBase(), DOSBase(), reinterpret_cast<APTR>(chained));
@@ -180,7 +174,7 @@ TEST_F(Installer, EndsOnlyAfterTheLastCallerHasLeft)
     EXPECT_EQ(command.Result(), 0);
     command.Unload();
     caller.Result();
-    EXPECT_EQ(platform.Program(segments)->full_path, VORTAN_FULL_PATH);
+    EXPECT_EQ(LoadedPath(segments), VORTAN_FULL_PATH);
     UnLoadSeg(DOSBase(), segments);
 }
 

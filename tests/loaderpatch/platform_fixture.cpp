@@ -24,6 +24,12 @@ std::vector<SystemLoad> PlatformFixture::NewSystemLoads()
     return fresh;
 }
 
+std::string PlatformFixture::LoadedPath(BPTR segments)
+{
+    std::optional<LoadedProgram> program = platform.Program(segments);
+    return program ? program->full_path : "";
+}
+
 VortanRecord *PlatformFixture::EmulatorRecord(BPTR segments)
 {
     std::optional<LoadedProgram> program = platform.Program(segments);

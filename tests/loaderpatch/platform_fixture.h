@@ -26,6 +26,9 @@ protected:
     // The system loader's calls since the last call of this function.
     std::vector<SystemLoad> NewSystemLoads();
 
+    // Full path of the program loaded as segments, "" when none is.
+    std::string LoadedPath(BPTR segments);
+
     // The emulator's record in a loaded emulator, null for other programs.
     VortanRecord *EmulatorRecord(BPTR segments);
 
