@@ -44,7 +44,8 @@ void ExpandToColours(const uint8_t* indices, const PaletteEntry* palette, Palett
 }  // namespace
 
 void* LoadFrame(AnimHandle* anim, int32_t index, FrameRequest* request) {
-  if (index >= anim->frameCount) return nullptr;
+  // Chunks past the animation were never sized for; a negative index means frame 0.
+  if (index >= anim->frameCount || anim->frameCount == 0) return nullptr;
   bool eightBit = request->wantsEightBit();
   size_t bytes = FrameBytes(anim, eightBit ? 1 : 4);
   if (bytes == 0) return nullptr;
