@@ -1,0 +1,93 @@
+// Real and writer-made files against an independent decoder: every frame's
+// index plane and palette match the golden hashes taken from ffmpeg.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "frame_fixture.h"
+#include "golden.h"
+
+namespace flictest {
+namespace {
+
+struct GoldenSource {
+  std::string name;
+  bool writerMade;  // built with the golden data, else one of the samples
+};
+
+std::vector<GoldenSource> Sources() {
+  std::vector<GoldenSource> sources;
+  for (const char* name : {"a.fli", "hopper.fli", "hopper_palette_chunk_second.fli", "crash-5762152299364352.fli"}) {
+    sources.push_back({name, false});
+  }
+  for (const char* name : {"writer-all-kinds.flc", "writer-colors.fli", "writer-non-frame-chunks.flc"}) {
+    sources.push_back({name, true});
+  }
+  return sources;
+}
+
+Bytes ReadWhole(const std::string& path) {
+  Bytes bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    int c;
+    while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+uint64_t ColourHash(const std::vector<uint32_t>& pixels) { return golden::Fnv1a64(pixels.data(), pixels.size() * 4); }
+
+std::vector<uint32_t> Expand(const Frame8& frame) {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(frame.pixels.size());
+  for (uint8_t index : frame.pixels) pixels.push_back(frame.palette[index]);
+  return pixels;
+}
+
+class SampleTest : public FrameTest, public testing::WithParamInterface<GoldenSource> {};
+
+// Frames are played in order, as 8-bit and then, looping on, as 32-bit
+// frames, which must be the 8-bit ones looked up through their palettes.
+TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
+  const GoldenSource& source = GetParam();
+  std::string goldenPath = std::string(GOLDEN_DIR) + "/" + source.name + ".golden";
+  std::vector<golden::GoldenFrame> expected = golden::LoadGolden(goldenPath);
+  ASSERT_FALSE(expected.empty()) << goldenPath;
+  std::string path = source.writerMade ? std::string(GOLDEN_FIXTURE_DIR) + "/" + source.name : Sample(source.name);
+  Bytes bytes = ReadWhole(path);
+  ASSERT_FALSE(bytes.empty()) << path;
+  if (auto hash = golden::SourceHash(goldenPath)) {
+    ASSERT_EQ(*hash, golden::Fnv1a64(bytes.data(), bytes.size())) << "not the file the golden data describes";
+  }
+
+  host.SetLogging(false);
+  bv::AnimHandle* anim = Open(bytes, source.name);
+  ASSERT_NE(anim, nullptr);
+  ASSERT_EQ(static_cast<size_t>(anim->frameCount), expected.size());
+  std::vector<uint64_t> colourHashes;
+  for (const golden::GoldenFrame& want : expected) {
+    SCOPED_TRACE(testing::Message() << "frame " << want.frame);
+    Frame8 frame = Fetch8(anim, want.frame);
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(golden::Fnv1a64(frame.pixels.data(), frame.pixels.size()), want.indexHash);
+    if (want.paletteHash) EXPECT_EQ(golden::PaletteHash(frame.palette.data()), *want.paletteHash);
+    colourHashes.push_back(ColourHash(Expand(frame)));
+  }
+  for (const golden::GoldenFrame& want : expected) {
+    Frame32 frame = Fetch32(anim, want.frame);
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(ColourHash(frame.pixels), colourHashes[want.frame]) << "32-bit frame " << want.frame;
+  }
+  api->CloseAnim(anim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SampleTest, testing::ValuesIn(Sources()),
+                         [](const testing::TestParamInfo<GoldenSource>& info) {
+                           std::string name;
+                           for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace flictest
