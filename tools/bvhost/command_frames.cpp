@@ -40,7 +40,7 @@ Status WriteFrame(OpenAnimation& animation, const Options& options, int32_t inde
 Status RunFrames(const Options& options) {
   const std::string& file = options.operands[0];
   Status status = CheckReadable(file);
-  if (status.ok()) status = PrepareOutputDirectory(options.operands[1]);
+  if (status.ok()) status = CheckOutputDirectory(options.operands[1]);
   Playback playback;
   if (status.ok()) status = StartPlayback(options, file, &playback);
   if (!status.ok()) return status;
@@ -50,6 +50,8 @@ Status RunFrames(const Options& options) {
     return Status::Fail(kExitUsage, "--first " + std::to_string(options.first) + ": " + file + " has " +
                                         std::to_string(frames) + " frames");
   }
+  status = MakeOutputDirectory(options.operands[1]);
+  if (!status.ok()) return status;
   int32_t end = options.count < 0 || options.count > frames - options.first ? frames : options.first + options.count;
   ProgressBar progress("frames", end - options.first);
   for (int32_t index = options.first; index < end; ++index) {

@@ -13,30 +13,46 @@ Status CannotWrite(const std::string& path, const std::string& reason) {
   return Status::Fail(kExitOutput, "cannot write to " + path + ": " + reason);
 }
 
-Status WritableDirectory(const std::string& directory) {
+// Why files can't be made in the directory; empty when they can.
+std::string DirectoryProblem(const std::string& directory) {
   struct stat info;
-  if (stat(directory.c_str(), &info) != 0) return CannotWrite(directory, std::strerror(errno));
-  if (!S_ISDIR(info.st_mode)) return CannotWrite(directory, "not a directory");
-  if (access(directory.c_str(), W_OK | X_OK) != 0) return CannotWrite(directory, std::strerror(errno));
-  return Status::Ok();
+  if (stat(directory.c_str(), &info) != 0) return std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return "not a directory";
+  if (access(directory.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return std::string();
+}
+
+std::string ParentOf(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  size_t slash = trimmed.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 }  // namespace
 
-Status PrepareOutputDirectory(const std::string& directory) {
-  struct stat info;
-  if (stat(directory.c_str(), &info) != 0 && errno == ENOENT) {
-    if (mkdir(directory.c_str(), 0777) != 0) return CannotWrite(directory, std::strerror(errno));
-  }
-  return WritableDirectory(directory);
+Status CheckOutputDirectory(const std::string& directory) {
+  std::string problem = DirectoryProblem(Exists(directory) ? directory : ParentOf(directory));
+  return problem.empty() ? Status::Ok() : CannotWrite(directory, problem);
+}
+
+Status MakeOutputDirectory(const std::string& directory) {
+  if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) return CannotWrite(directory, std::strerror(errno));
+  std::string problem = DirectoryProblem(directory);
+  return problem.empty() ? Status::Ok() : CannotWrite(directory, problem);
 }
 
 Status CheckOutputFile(const std::string& path) {
   if (path.empty() || path.back() == '/') return CannotWrite(path, "not a file name");
-  size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  Status status = WritableDirectory(directory);
-  if (!status.ok()) return status;
+  std::string directory = ParentOf(path);
+  std::string problem = DirectoryProblem(directory);
+  if (!problem.empty()) return CannotWrite(directory, problem);
   struct stat info;
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return CannotWrite(path, "not a regular file");
   return Status::Ok();

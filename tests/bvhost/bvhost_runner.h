@@ -1,0 +1,27 @@
+// Runs build/bvhost (or another program) as a child process and collects its
+// exit code, standard output and standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bvhosttest {
+
+struct RunResult {
+  int exitCode = -1;  // -1 when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+struct RunSettings {
+  long fileSizeLimit = -1;                     // RLIMIT_FSIZE in bytes, -1: unlimited
+  std::vector<std::string> environment;        // extra NAME=VALUE entries
+  bool stderrTerminal = false;                 // standard error on a pseudo-terminal
+};
+
+RunResult RunProgram(const std::vector<std::string>& argv, const RunSettings& settings = RunSettings());
+
+// bvhost from the build directory with these arguments.
+RunResult RunBvhost(const std::vector<std::string>& args, const RunSettings& settings = RunSettings());
+
+}  // namespace bvhosttest

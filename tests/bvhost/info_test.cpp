@@ -1,0 +1,72 @@
+// info: the fields of samples and generated files, and of older hosts.
+#include <gtest/gtest.h>
+
+#include "bvhost_runner.h"
+#include "scratch_dir.h"
+#include "test_files.h"
+
+namespace bvhosttest {
+namespace {
+
+struct InfoCase {
+  const char* label;
+  std::string file;  // a sample path, or a name in the scratch directory
+  std::vector<std::string> options;
+  std::string expected;
+};
+
+TEST(Info, PrintsEveryFieldInOrder) {
+  ScratchDir scratch;
+  scratch.Write("demo.flc", Demo().file.Serialize());
+  scratch.Write("speed7-depth0.fli", SmallFlic(flicwriter::kFliMagic, 3, 7, 0).Serialize());
+  scratch.Write("depth16.flc", SmallFlic(flicwriter::kFlcMagic, 2, 33, 16).Serialize());
+  const InfoCase cases[] = {
+      {"FLI sample, speed 5", Sample("a.fli"), {},
+       "format=FLI\nwidth=320\nheight=200\nframes=384\ndepth=8\ndelay_ms=71\n"},
+      {"FLC sample", Sample("hopper.fli"), {}, "format=FLC\nwidth=128\nheight=128\nframes=1\ndepth=8\ndelay_ms=40\n"},
+      {"FLC sample, oversized chunk", Sample("crash-5762152299364352.fli"), {},
+       "format=FLC\nwidth=128\nheight=61\nframes=1\ndepth=8\ndelay_ms=40\n"},
+      {"demo", scratch / "demo.flc", {}, "format=FLC\nwidth=160\nheight=100\nframes=40\ndepth=8\ndelay_ms=60\n"},
+      {"FLI speed 7, stored depth 0", scratch / "speed7-depth0.fli", {},
+       "format=FLI\nwidth=24\nheight=10\nframes=3\ndepth=8\ndelay_ms=100\n"},
+      {"stored depth 16", scratch / "depth16.flc", {},
+       "format=FLC\nwidth=24\nheight=10\nframes=2\ndepth=16\ndelay_ms=33\n"},
+      {"interface 8 gets no depth", Sample("hopper.fli"), {"--interface-version", "8"},
+       "format=FLC\nwidth=128\nheight=128\nframes=1\ndepth=unknown\ndelay_ms=40\n"},
+      {"host 5.0, options after the file", Sample("a.fli"), {"--host-version=5.0"},
+       "format=FLI\nwidth=320\nheight=200\nframes=384\ndepth=8\ndelay_ms=71\n"},
+  };
+  for (const InfoCase& c : cases) {
+    std::vector<std::string> args{"info", c.file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    RunResult result = RunBvhost(args);
+    EXPECT_EQ(result.exitCode, 0) << c.label << ": " << result.err;
+    EXPECT_EQ(result.out, c.expected) << c.label;
+    EXPECT_EQ(result.err, "") << c.label;
+  }
+}
+
+TEST(Bench, PrintsRatesAndOpenTime) {
+  for (const char* form : {"--seconds=0.2", "--8bit"}) {
+    std::vector<std::string> args{"bench", Sample("a.fli"), form};
+    if (std::string(form) == "--8bit") args.insert(args.end(), {"--seconds", "0.2"});
+    RunResult result = RunBvhost(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    double fps = 0, mps = 0, openMs = -1, seconds = 0;
+    long played = 0;
+    ASSERT_EQ(std::sscanf(result.out.c_str(),
+                          "frames_per_second=%lf\nmegapixels_per_second=%lf\nopen_ms=%lf\nframes_played=%ld\n"
+                          "seconds=%lf\n",
+                          &fps, &mps, &openMs, &played, &seconds),
+              5)
+        << result.out;
+    EXPECT_GT(played, 0);
+    EXPECT_GE(seconds, 0.2);
+    EXPECT_NEAR(fps, played / seconds, fps * 0.01);
+    EXPECT_NEAR(mps, fps * 320 * 200 / 1e6, mps * 0.01 + 0.01);
+    EXPECT_GE(openMs, 0);
+  }
+}
+
+}  // namespace
+}  // namespace bvhosttest
