@@ -61,10 +61,13 @@ TEST(Dist, ArchiveHoldsTheBinariesAndAReadmeThatStatesTheirVersions) {
   settings.environment.push_back("DIST_DIR=" + scratch / "dist");
   RunResult made = RunProgram({kRepo + "/scripts/dist", kBuild}, settings);
   ASSERT_EQ(made.exitCode, 0) << made.err;
-  std::string archive = scratch / "dist/flic-1.2-aros.lha";
+  // LHA when an LHA writer is installed (scripts/install-deps brings one), else tar.
+  bool lha = RunProgram({"/bin/sh", "-c", "command -v lha"}).exitCode == 0;
+  std::string archive = scratch / (lha ? "dist/flic-1.2-aros.lha" : "dist/flic-1.2-aros.tar.gz");
   ASSERT_EQ(made.out, archive + "\n");
 
-  RunResult unpacked = RunProgram({"/bin/sh", "-c", "cd '" + scratch.path() + "' && mkdir x && lha xw=x '" + archive + "'"});
+  std::string unpack = lha ? "lha xw=x '" + archive + "'" : "tar -C x -xzf '" + archive + "'";
+  RunResult unpacked = RunProgram({"/bin/sh", "-c", "cd '" + scratch.path() + "' && mkdir x && " + unpack});
   ASSERT_EQ(unpacked.exitCode, 0) << unpacked.out << unpacked.err;
   std::set<std::string> expected = {"x/flic", "x/flic/flic.bvp", "x/flic/flic.readme"};
   if (EXPECT_SEGLATCH) expected.insert("x/flic/Seglatch");
