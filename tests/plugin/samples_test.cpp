@@ -2,6 +2,7 @@
 // index plane and palette match the golden hashes taken from ffmpeg.
 #include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "frame_fixture.h"
@@ -14,6 +15,8 @@ struct GoldenSource {
   std::string name;
   bool writerMade;  // built with the golden data, else one of the samples
 };
+
+void PrintTo(const GoldenSource& source, std::ostream* out) { *out << source.name; }
 
 std::vector<GoldenSource> Sources() {
   std::vector<GoldenSource> sources;
