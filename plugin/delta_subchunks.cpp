@@ -9,25 +9,41 @@ namespace {
 bool IsRepeat(uint8_t countByte) { return countByte >= 128; }
 uint32_t RepeatCount(uint8_t countByte) { return 256u - countByte; }
 
+enum PacketUnit : uint32_t { kBytes = 1, kWords = 2 };
+
+// One delta packet at the running column: a column skip, then a signed count
+// of units, either copied from the data or one unit repeated. False when the
+// data runs out.
+bool ApplyDeltaPacket(BodyReader& data, CanvasWriter& canvas, uint32_t line, uint32_t& column, PacketUnit unit) {
+  column += data.U8();
+  uint8_t countByte = data.U8();
+  if (!data.ok()) return false;
+  if (IsRepeat(countByte)) {
+    const uint8_t* value = data.Take(unit);
+    if (value == nullptr) return false;
+    uint32_t count = RepeatCount(countByte);
+    if (unit == kBytes) {
+      canvas.Fill(line, column, value[0], count);
+    } else {
+      canvas.FillPairs(line, column, value[0], value[1], count);
+    }
+    column += unit * count;
+  } else {
+    uint32_t bytes = unit * countByte;
+    const uint8_t* source = data.Take(bytes);
+    if (source == nullptr) return false;
+    canvas.Copy(line, column, source, bytes);
+    column += bytes;
+  }
+  return true;
+}
+
 // One DELTA_FLI line record. False when the data runs out.
 bool DecodeFliLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
   uint32_t packets = data.U8();
   uint32_t column = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    column += data.U8();
-    uint8_t countByte = data.U8();
-    if (!data.ok()) return false;
-    if (IsRepeat(countByte)) {
-      uint8_t value = data.U8();
-      if (!data.ok()) return false;
-      canvas.Fill(line, column, value, RepeatCount(countByte));
-      column += RepeatCount(countByte);
-    } else {
-      const uint8_t* bytes = data.Take(countByte);
-      if (bytes == nullptr) return false;
-      canvas.Copy(line, column, bytes, countByte);
-      column += countByte;
-    }
+    if (!ApplyDeltaPacket(data, canvas, line, column, kBytes)) return false;
   }
   return data.ok();
 }
@@ -36,20 +52,7 @@ bool DecodeFliLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
 bool DecodeFlcLine(BodyReader& data, CanvasWriter& canvas, uint32_t line, uint32_t packets) {
   uint32_t column = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    column += data.U8();
-    uint8_t countByte = data.U8();
-    if (!data.ok()) return false;
-    if (IsRepeat(countByte)) {
-      const uint8_t* word = data.Take(2);
-      if (word == nullptr) return false;
-      canvas.FillPairs(line, column, word[0], word[1], RepeatCount(countByte));
-      column += 2 * RepeatCount(countByte);
-    } else {
-      const uint8_t* words = data.Take(2u * countByte);
-      if (words == nullptr) return false;
-      canvas.Copy(line, column, words, 2u * countByte);
-      column += 2u * countByte;
-    }
+    if (!ApplyDeltaPacket(data, canvas, line, column, kWords)) return false;
   }
   return true;
 }
