@@ -12,8 +12,8 @@ const CommandSpec kCommands[] = {
 const int kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
 const CommandSpec* FindCommand(const std::string& name) {
-  for (const CommandSpec& spec : kCommands) {
-    if (name == spec.name) return &spec;
+  for (const CommandSpec& definition : kCommands) {
+    if (name == definition.name) return &definition;
   }
   return nullptr;
 }

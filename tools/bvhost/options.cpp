@@ -8,7 +8,7 @@ namespace bvhost {
 namespace {
 
 struct GivenOption {
-  const OptionSpec* spec;
+  const OptionSpec* definition;
   std::string value;
 };
 
@@ -17,9 +17,9 @@ Status ReadOption(int argc, char** argv, int* i, GivenOption* given) {
   std::string word = argv[*i] + 2;
   size_t equals = word.find('=');
   std::string name = word.substr(0, equals);
-  given->spec = FindOption(name);
-  if (given->spec == nullptr) return Status::Fail(kExitUsage, "unknown option --" + name + " (try --help)");
-  if (given->spec->valueName == nullptr) {
+  given->definition = FindOption(name);
+  if (given->definition == nullptr) return Status::Fail(kExitUsage, "unknown option --" + name + " (try --help)");
+  if (given->definition->valueName == nullptr) {
     if (equals != std::string::npos) return Status::Fail(kExitUsage, "--" + name + " takes no value");
     return Status::Ok();
   }
@@ -28,7 +28,7 @@ Status ReadOption(int argc, char** argv, int* i, GivenOption* given) {
   } else if (*i + 1 < argc) {
     given->value = argv[++*i];
   } else {
-    return Status::Fail(kExitUsage, "--" + name + " needs a value: " + given->spec->valueName);
+    return Status::Fail(kExitUsage, "--" + name + " needs a value: " + given->definition->valueName);
   }
   return Status::Ok();
 }
@@ -45,11 +45,11 @@ Status SetCommand(const std::string& word, Options* options) {
 
 Status ApplyOptions(const std::vector<GivenOption>& given, Options* options) {
   for (const GivenOption& option : given) {
-    if (options->command != nullptr && !AppliesTo(*option.spec, options->command->id)) {
-      return Status::Fail(kExitUsage, std::string("--") + option.spec->name + " does not apply to " +
+    if (options->command != nullptr && !AppliesTo(*option.definition, options->command->id)) {
+      return Status::Fail(kExitUsage, std::string("--") + option.definition->name + " does not apply to " +
                                           options->command->name);
     }
-    Status status = option.spec->apply(option.value, options);
+    Status status = option.definition->apply(option.value, options);
     if (!status.ok()) return status;
   }
   return Status::Ok();
