@@ -70,25 +70,28 @@ class CanvasWriter {
   void Fill(uint32_t line, uint32_t column, uint8_t value, uint32_t count) {
     uint32_t offset;
     count = Room(line, column, count, &offset);
-    FillBytes(pixels_ + offset, value, count);
+    if (count > kShortRun) {
+      FillBytes(pixels_ + offset, value, count);
+    } else {
+      FillShort(pixels_ + offset, value * 0x01010101u, count);
+    }
   }
 
   void Copy(uint32_t line, uint32_t column, const uint8_t* source, uint32_t count) {
     uint32_t offset;
     count = Room(line, column, count, &offset);
-    CopyBytes(pixels_ + offset, source, count);
+    if (count > kShortRun) {
+      CopyBytes(pixels_ + offset, source, count);
+    } else {
+      CopyShort(pixels_ + offset, source, count);
+    }
   }
 
   // Writes the two bytes a, b repeatedly, count times.
   void FillPairs(uint32_t line, uint32_t column, uint8_t a, uint8_t b, uint32_t count) {
     uint32_t offset;
     uint32_t bytes = Room(line, column, count * 2, &offset);
-    uint8_t* out = pixels_ + offset;
-    for (uint32_t i = 0; i + 1 < bytes; i += 2) {
-      out[i] = a;
-      out[i + 1] = b;
-    }
-    if (bytes % 2 != 0) out[bytes - 1] = a;
+    FillShort(pixels_ + offset, (a | b << 8) * 0x00010001u, bytes);
   }
 
   void SetLastPixel(uint32_t line, uint8_t value) {
@@ -109,6 +112,25 @@ class CanvasWriter {
     *offset = lineStart + column;
     left -= column;
     return count < left ? count : left;
+  }
+
+  // Runs up to this length are written in place, four bytes at a time;
+  // longer ones go to memset and memcpy, whose start-up costs more.
+  enum { kShortRun = 64 };
+
+  // Stores the 4-byte pattern over n bytes; a last partial word takes the
+  // pattern's first bytes, so a two-byte pattern stays in step.
+  static void FillShort(uint8_t* out, uint32_t pattern, uint32_t n) {
+    uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) __builtin_memcpy(out + i, &pattern, 4);
+    for (; i < n; ++i, pattern >>= 8) out[i] = static_cast<uint8_t>(pattern);
+  }
+
+  // The chunk buffer and the canvas are separate blocks: no overlap.
+  static void CopyShort(uint8_t* out, const uint8_t* in, uint32_t n) {
+    uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) __builtin_memcpy(out + i, in + i, 4);
+    for (; i < n; ++i) out[i] = in[i];
   }
 
   uint8_t* pixels_;

@@ -40,7 +40,13 @@ void* memcpy(void* target, const void* source, size_t n) { return memmove(target
 void* memset(void* target, int value, size_t n) {
   uint8_t* d = static_cast<uint8_t*>(target);
 #if defined(__i386__) || defined(__x86_64__)
-  asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(value) : "memory");
+  // Four bytes per step, then the rest: processors without fast byte
+  // strings store one byte per step with rep stosb.
+  uint32_t pattern = static_cast<uint8_t>(value) * 0x01010101u;
+  size_t words = n / 4;
+  size_t rest = n % 4;
+  asm volatile("rep stosl" : "+D"(d), "+c"(words) : "a"(pattern) : "memory");
+  asm volatile("rep stosb" : "+D"(d), "+c"(rest) : "a"(pattern) : "memory");
 #else
   while (n--) *d++ = static_cast<uint8_t>(value);
 #endif
