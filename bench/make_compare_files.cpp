@@ -4,7 +4,9 @@
 //                      DELTA_FLC frame carries about 60 KB, literal and
 //                      repeated words mixed;
 //   scene_640x480.flc  the moving scene of flic_bench: shapes over a static
-//                      backdrop and a cycling palette band.
+//                      backdrop and a cycling palette band;
+//   long_1000.flc, long_10000.flc  a still 32x32 picture over 1,000 and
+//                      10,000 chunks, for the cost of opening per chunk.
 // Prints each file's size and its mean delta bytes per frame.
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +75,18 @@ flicwriter::Animation HeavyScroll() {
   return animation;
 }
 
+// A picture that never changes: every chunk after the first is empty.
+flicwriter::Animation Still(int frames) {
+  flicwriter::Animation animation;
+  animation.width = 32;
+  animation.height = 32;
+  animation.palettes.push_back(HeavyPalette());
+  Bytes plane(32 * 32);
+  for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>(i * 7);
+  animation.frames.assign(static_cast<size_t>(frames), plane);
+  return animation;
+}
+
 // Mean body bytes of the frame chunks after the first.
 double MeanDeltaBytes(const flicwriter::FlicFile& file) {
   double total = 0;
@@ -103,7 +117,8 @@ int main(int argc, char** argv) {
   }
   std::string dir = argv[1];
   if (!Write(dir + "/heavy_320x200.flc", HeavyScroll()) ||
-      !Write(dir + "/scene_640x480.flc", flicbench::MovingScene(640, 480, 48))) {
+      !Write(dir + "/scene_640x480.flc", flicbench::MovingScene(640, 480, 48)) ||
+      !Write(dir + "/long_1000.flc", Still(1000)) || !Write(dir + "/long_10000.flc", Still(10000))) {
     std::fprintf(stderr, "make_compare_files: cannot write into %s\n", dir.c_str());
     return 1;
   }
