@@ -13,8 +13,10 @@ enum PacketUnit : uint32_t { kBytes = 1, kWords = 2 };
 
 // One delta packet at the running column: a column skip, then a signed count
 // of units, either copied from the data or one unit repeated. False when the
-// data runs out.
-bool ApplyDeltaPacket(BodyReader& data, CanvasWriter& canvas, uint32_t line, uint32_t& column, PacketUnit unit) {
+// data runs out. Inlined into each line loop: it is the decoder's hot path.
+template <PacketUnit unit>
+__attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, CanvasWriter& canvas, uint32_t line,
+                                                            uint32_t& column) {
   column += data.U8();
   uint8_t countByte = data.U8();
   if (!data.ok()) return false;
@@ -43,7 +45,7 @@ bool DecodeFliLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
   uint32_t packets = data.U8();
   uint32_t column = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    if (!ApplyDeltaPacket(data, canvas, line, column, kBytes)) return false;
+    if (!ApplyDeltaPacket<kBytes>(data, canvas, line, column)) return false;
   }
   return data.ok();
 }
@@ -52,7 +54,7 @@ bool DecodeFliLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
 bool DecodeFlcLine(BodyReader& data, CanvasWriter& canvas, uint32_t line, uint32_t packets) {
   uint32_t column = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    if (!ApplyDeltaPacket(data, canvas, line, column, kWords)) return false;
+    if (!ApplyDeltaPacket<kWords>(data, canvas, line, column)) return false;
   }
   return true;
 }
