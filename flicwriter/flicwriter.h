@@ -6,6 +6,7 @@
 #include "delta_flc.h"
 #include "delta_fli.h"
 #include "flic_file.h"
+#include "hostile_files.h"
 #include "packet.h"
 #include "palette_chunks.h"
 #include "pixel_chunks.h"
