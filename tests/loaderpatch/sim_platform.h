@@ -55,6 +55,7 @@ public:
 
     // Test controls.
     bool dos_opens = true;
+    Placement placement = Placement::High;  // of the system loader's segments
     std::chrono::milliseconds tick{20};
     // Called by FRead before it reads, with the file's full path.
     std::function<void(const std::string &)> before_read;
