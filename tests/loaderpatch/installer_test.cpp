@@ -225,7 +225,7 @@ TEST_P(LateCallers, FindTheCodeStillThereAndTheCommandWaitsForThem)
         ended_before_return = command.HasEnded();
         return 0;
     });
-    at_entry.get_future().wait();
+    ASSERT_EQ(at_entry.get_future().wait_for(5s), std::future_status::ready) << "the caller never reached the entry";
 
     command.Signal(SIGBREAKF_CTRL_C);
     for (int i = 0; i < 500 && LoadSegVector() != SystemLoader(); i++)
