@@ -30,7 +30,7 @@ uint32_t Advance(uint32_t type, int32_t size) {
   return static_cast<uint32_t>(size <= minimum ? minimum : size);
 }
 
-bool DrawsOnCanvas(uint32_t type) { return type != flic::kColor256 && type != flic::kColor64; }
+bool ChangesPalette(uint32_t type) { return type == flic::kColor256 || type == flic::kColor64; }
 
 // Applies one subchunk; data holds its own bytes after the header.
 void Apply(uint32_t type, int32_t size, BodyReader data, CanvasWriter canvas, PaletteWriter palette) {
@@ -86,7 +86,7 @@ uint32_t LastBlack(const uint8_t* body, uint32_t length) {
 void WalkSubchunks(const uint8_t* body, uint32_t length, CanvasWriter canvas, PaletteWriter palette) {
   uint32_t firstDrawn = LastBlack(body, length);
   ForEachSubchunk(body, length, [&](uint32_t index, uint32_t type, int32_t size, BodyReader data) {
-    if (index < firstDrawn && DrawsOnCanvas(type)) return;
+    if (index < firstDrawn && !ChangesPalette(type)) return;
     Apply(type, size, data, canvas, palette);
   });
 }
