@@ -112,10 +112,13 @@ TEST_F(FrameTest, BlackLeavesThePaletteAlone) {
   EXPECT_EQ(frame.pixels, Bytes(kBefore.size(), 0));
 }
 
+// Colours set before a BLACK stay; of the canvas only what follows the last
+// BLACK stays drawn.
 TEST_F(FrameTest, OnlyWhatFollowsTheLastBlackStaysDrawn) {
-  Frame8 frame = DecodeSubchunks({FliCopy(kBefore), Color256({ColorPacket{0, {{1, 1, 1}}, std::nullopt}}), Black(),
-                                  FliCopy(Pattern(6, 0x80)), Black(), Color256({ColorPacket{1, {{2, 2, 2}}, std::nullopt}}),
-                                  FliCopy(Pattern(2, 0x90)), Black(), FliCopy(Pattern(3, 0xA0)),
+  Subchunk firstColour = Color256({ColorPacket{0, {{1, 1, 1}}, std::nullopt}});
+  Subchunk secondColour = Color256({ColorPacket{1, {{2, 2, 2}}, std::nullopt}});
+  Frame8 frame = DecodeSubchunks({FliCopy(kBefore), firstColour, Black(), FliCopy(Pattern(6, 0x80)), Black(),
+                                  secondColour, FliCopy(Pattern(2, 0x90)), Black(), FliCopy(Pattern(3, 0xA0)),
                                   flicwriter::ByteRunRaw({0, 2, 7})});
   EXPECT_EQ(frame.pixels, With(Bytes(kBefore.size(), 0), 0, {7, 7, 0xA2}));
   EXPECT_EQ(frame.palette, PaletteWith({{0, 0x010101}, {1, 0x020202}}));

@@ -30,6 +30,7 @@ std::vector<uint32_t> ChunkBodies(const Bytes& file) {
   std::vector<uint32_t> bodies;
   for (size_t at = kHeaderSize; at + kChunkHeaderSize <= file.size();) {
     uint32_t size = Le32(file, at);
+    if (size < kChunkHeaderSize) break;
     bodies.push_back(size - kChunkHeaderSize);
     at += size;
   }
