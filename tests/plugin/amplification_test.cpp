@@ -14,10 +14,19 @@ using flicwriter::AmplificationKind;
 
 TEST_F(FrameTest, AmplificationFilesDecodeToAnEmptyCanvas) {
   host.SetLogging(false);
-  for (AmplificationKind kind : {AmplificationKind::kByteRunFlood, AmplificationKind::kDeltaFlcFlood,
-                                 AmplificationKind::kBlackFlood, AmplificationKind::kBlackAndPixels}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    bv::AnimHandle* anim = Open(AmplificationFile(kind));
+  struct AmplificationCase {
+    const char* name;
+    AmplificationKind kind;
+  };
+  const AmplificationCase cases[] = {
+      {"BYTE_RUN flood", AmplificationKind::kByteRunFlood},
+      {"DELTA_FLC flood", AmplificationKind::kDeltaFlcFlood},
+      {"BLACK flood", AmplificationKind::kBlackFlood},
+      {"BLACK alternating with one-pixel writes", AmplificationKind::kBlackAndPixels},
+  };
+  for (const AmplificationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bv::AnimHandle* anim = Open(AmplificationFile(c.kind));
     ASSERT_NE(anim, nullptr);
     Frame8 frame = Fetch8(anim, 0);
     ASSERT_TRUE(frame.delivered);
