@@ -7,6 +7,7 @@
 
 #include "byte_routines.h"
 #include "host_records.h"
+#include "work_meter.h"
 
 namespace bv {
 
@@ -44,9 +45,20 @@ class BodyReader {
     return start;
   }
 
+  // A reader over the next n bytes, or over all that remain when fewer do;
+  // this reader stays where it is.
+  BodyReader Prefix(uint32_t n) const {
+    uint32_t left = ok_ ? remaining() : 0;
+    return BodyReader(pos_, n < left ? n : left);
+  }
+
  private:
   bool Has(uint32_t n) {
-    if (ok_ && remaining() >= n) return true;
+    if (ok_ && remaining() >= n) {
+      CountRead(n);
+      return true;
+    }
+    CountRead(0);
     ok_ = false;
     return false;
   }
@@ -99,11 +111,20 @@ class CanvasWriter {
   }
 
   void CopyToStart(const uint8_t* source, uint32_t count) { Copy(0, 0, source, count); }
-  void Clear() { FillBytes(pixels_, 0, size_); }
+  void Clear() {
+    CountWritten(size_);
+    FillBytes(pixels_, 0, size_);
+  }
 
  private:
   // How many of count bytes fit from line start + column on; sets *offset.
   uint32_t Room(uint32_t line, uint32_t column, uint32_t count, uint32_t* offset) const {
+    uint32_t room = Fit(line, column, count, offset);
+    CountWritten(room);
+    return room;
+  }
+
+  uint32_t Fit(uint32_t line, uint32_t column, uint32_t count, uint32_t* offset) const {
     *offset = 0;
     if (line >= height_) return 0;
     uint32_t lineStart = line * width_;
@@ -145,6 +166,7 @@ class PaletteWriter {
   explicit PaletteWriter(PaletteEntry* entries) : entries_(entries) {}
 
   bool Set(uint32_t index, PaletteEntry value) {
+    CountWritten(1);
     if (index >= 256) return false;
     entries_[index] = value;
     return true;
