@@ -4,6 +4,7 @@
 // same frames under each.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "host_records.h"
@@ -45,5 +46,6 @@ bv::Word SeekResult(SeekAnswer answer, bv::Word previous);
 bv::Word EndOfFileResult(EndOfFileByte answer);
 
 std::string Describe(const HostAnswers& answers);  // "read=blocks seek=-1 eof=-1"
+inline void PrintTo(const HostAnswers& answers, std::ostream* out) { *out << Describe(answers); }
 
 }  // namespace testhost
