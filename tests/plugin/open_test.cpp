@@ -344,6 +344,10 @@ TEST_F(OpenTest, ChunkReachingPastAnyFileIsTheLast) {
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(animInfo[AI::kFrameCount], 2);
   EXPECT_EQ(host.Count(Kind::FGetC), 16u + 6 * 3) << "the header, the prefix check, chunks 0 and 1";
+  Frame8 first = Fetch8(anim, 0);
+  EXPECT_EQ(Fetch8(anim, 1).pixels, first.pixels) << "the huge chunk is no frame chunk";
+  EXPECT_EQ(anim->nextFrame, 0) << "rewound after it";
+  EXPECT_EQ(Fetch8(anim, 0).pixels, first.pixels);
   api->CloseAnim(anim);
 
   // A frame chunk of that size would need a chunk buffer no host gives.
