@@ -7,6 +7,7 @@
 
 #include "frame_fixture.h"
 #include "golden.h"
+#include "samples.h"
 
 namespace flictest {
 namespace {
@@ -54,6 +55,7 @@ class SampleTest : public FrameTest, public testing::WithParamInterface<GoldenSo
 // frames, which must be the 8-bit ones looked up through their palettes.
 TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
   const GoldenSource& source = GetParam();
+  if (!source.writerMade) SKIP_WITHOUT_SAMPLES();
   std::string goldenPath = std::string(GOLDEN_DIR) + "/" + source.name + ".golden";
   std::vector<golden::GoldenFrame> expected = golden::LoadGolden(goldenPath);
   ASSERT_FALSE(expected.empty()) << goldenPath;
