@@ -1,5 +1,6 @@
 // bench: looping playback through LoadFrame and FreeFrame, timed.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "commands.h"
@@ -30,8 +31,8 @@ Status RunBench(const Options& options) {
   double openSeconds = SecondsSince(openStart);
   if (!status.ok()) return status;
 
-  // The bar counts tenths of a second of playback.
-  ProgressBar progress("bench: playing", static_cast<long>(options.seconds * 10), "s", 10);
+  // The bar counts hundredths of a second of playback.
+  ProgressBar progress("bench: playing", std::lround(options.seconds * 100), "s", 100);
   long played = 0;
   double elapsed = 0;
   Clock::time_point start = Clock::now();
@@ -40,7 +41,7 @@ Status RunBench(const Options& options) {
     if (!frame.delivered()) return FrameMissing(frames[next], file);
     ++played;
     elapsed = SecondsSince(start);
-    progress.Update(static_cast<long>(elapsed * 10));
+    progress.Update(static_cast<long>(elapsed * 100));
   }
   progress.Clear();
   double framesPerSecond = played / elapsed;

@@ -29,12 +29,10 @@ void ProgressBar::Clear() {
 }
 
 std::string ProgressBar::Count(long value) const {
+  int decimals = 0;
+  for (long d = divisor_; d >= 10; d /= 10) ++decimals;
   char text[32];
-  if (divisor_ == 1) {
-    std::snprintf(text, sizeof text, "%ld", value);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value) / static_cast<double>(divisor_));
-  }
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value) / static_cast<double>(divisor_));
   return text;
 }
 

@@ -8,8 +8,8 @@ namespace bvhost {
 
 class ProgressBar {
  public:
-  // Counts are shown divided by `divisor`, with one decimal when it is not 1
-  // (bench counts tenths of seconds).
+  // Counts are shown divided by `divisor`, a power of ten, with as many
+  // decimals (bench counts hundredths of seconds).
   ProgressBar(std::string label, long total, std::string unit, long divisor = 1);
   ~ProgressBar() { Clear(); }
   ProgressBar(const ProgressBar&) = delete;
