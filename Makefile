@@ -25,7 +25,7 @@ endif
 help:
 	@echo "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)"
 	@echo "make test    build everything and run every test (about 2 minutes of building, 60 s of fuzzing)"
-	@echo "make dist    build everything and pack the release archive"
+	@echo "make dist    build everything and pack the release archives into dist/"
 	@echo "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)"
 	@echo "make clean   remove $(BUILD)/, everything the build made"
 	@echo "make help    this list"
