@@ -50,7 +50,12 @@ TEST_P(InstallerArguments, AreIgnored)
 
 INSTANTIATE_TEST_SUITE_P(Strings, InstallerArguments,
                          ::testing::Values("", "\n", "QUIET\n", "C:Vortan Work:OWBview ?\n",
-                                           "\"Could not patch LoadSeg\"\n"));
+                                           "\"Could not patch LoadSeg\"\n"),
+                         ([](const auto &info) {
+                             static const char *const names[] = {"Empty", "Newline", "Word", "Words",
+                                                                 "TheMessage"};
+                             return std::string(names[info.index]);
+                         }));
 
 class OtherSignals : public PlatformFixture, public ::testing::WithParamInterface<ULONG> {};
 
@@ -69,7 +74,12 @@ TEST_P(OtherSignals, KeepTheCommandWaiting)
 
 INSTANTIATE_TEST_SUITE_P(Breaks, OtherSignals,
                          ::testing::Values(SIGBREAKF_CTRL_D, SIGBREAKF_CTRL_E, SIGBREAKF_CTRL_F,
-                                           SIGBREAKF_CTRL_D | SIGBREAKF_CTRL_E | SIGBREAKF_CTRL_F, 0x1U));
+                                           SIGBREAKF_CTRL_D | SIGBREAKF_CTRL_E | SIGBREAKF_CTRL_F, 0x1U),
+                         ([](const auto &info) {
+                             static const char *const names[] = {"CtrlD", "CtrlE", "CtrlF", "CtrlDEF",
+                                                                 "Bit0"};
+                             return std::string(names[info.index]);
+                         }));
 
 TEST_F(Installer, WithoutDosLibraryEndsWith20AndChangesNothing)
 {
