@@ -12,18 +12,11 @@ namespace bvhost {
 Status RunGif(const Options& options) {
   const std::string& file = options.operands[0];
   const std::string& out = options.operands[1];
-  Status status = CheckReadable(file);
-  if (status.ok()) status = CheckOutputTarget(out, "a GIF");
   Playback playback;
   std::vector<int32_t> frames;
-  if (status.ok()) status = StartSelection(options, file, &playback, &frames);
+  Status status = StartPictureOutput(options, "a GIF", "to put in a GIF", &playback, &frames);
   if (!status.ok()) return status;
-
   const AnimationInfo& info = playback.animation->info();
-  if (info.width <= 0 || info.height <= 0) {
-    return Status::Fail(kExitFrameMissing, "no picture to put in a GIF: the frames of " + file + " are " +
-                                               std::to_string(info.width) + "x" + std::to_string(info.height));
-  }
   WarnAboutLargeFrames(*playback.animation, frames.size());
   std::unique_ptr<GifEncoder> gif = GifEncoder::Start(info.width, info.height);
   if (!gif) return Status::Fail(kExitOutput, "cannot start a GIF for " + out);

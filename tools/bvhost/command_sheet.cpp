@@ -11,18 +11,11 @@ namespace bvhost {
 Status RunSheet(const Options& options) {
   const std::string& file = options.operands[0];
   const std::string& out = options.operands[1];
-  Status status = CheckReadable(file);
-  if (status.ok()) status = CheckOutputTarget(out, "a PNG");
   Playback playback;
   std::vector<int32_t> frames;
-  if (status.ok()) status = StartSelection(options, file, &playback, &frames);
+  Status status = StartPictureOutput(options, "a PNG", "to put on a sheet", &playback, &frames);
   if (!status.ok()) return status;
-
   const AnimationInfo& info = playback.animation->info();
-  if (info.width <= 0 || info.height <= 0) {
-    return Status::Fail(kExitFrameMissing, "no picture to put on a sheet: the frames of " + file + " are " +
-                                               std::to_string(info.width) + "x" + std::to_string(info.height));
-  }
   SheetLayout layout;
   int cells = static_cast<int>(frames.size());
   status = PlanSheet(info.width, info.height, cells, options.columns, options.scale, &layout);

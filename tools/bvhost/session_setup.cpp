@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "output_file.h"
+
 namespace bvhost {
 namespace {
 
@@ -28,6 +30,19 @@ Status StartSelection(const Options& options, const std::string& file, Playback*
   Status status = StartPlayback(options, file, playback);
   if (!status.ok()) return status;
   return SelectFrames(options.selection, playback->animation->info().frames, file, frames);
+}
+
+Status StartPictureOutput(const Options& options, const std::string& what, const std::string& use,
+                          Playback* playback, std::vector<int32_t>* frames) {
+  const std::string& file = options.operands[0];
+  Status status = CheckReadable(file);
+  if (status.ok()) status = CheckOutputTarget(options.operands[1], what);
+  if (status.ok()) status = StartSelection(options, file, playback, frames);
+  if (!status.ok()) return status;
+  const AnimationInfo& info = playback->animation->info();
+  if (info.width > 0 && info.height > 0) return status;
+  return Status::Fail(kExitFrameMissing, "no picture " + use + ": the frames of " + file + " are " +
+                                             std::to_string(info.width) + "x" + std::to_string(info.height));
 }
 
 void WarnAboutLargeFrames(const OpenAnimation& animation, size_t count) {

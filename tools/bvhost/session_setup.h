@@ -27,6 +27,13 @@ Status StartPlayback(const Options& options, const std::string& file, Playback* 
 Status StartSelection(const Options& options, const std::string& file, Playback* playback,
                       std::vector<int32_t>* frames);
 
+// For commands that write one picture file from FILE (operand 0) into OUT
+// (operand 1): both checked, then StartSelection; refused when the frames
+// have no pixels. `what` names the file ("a GIF"), `use` the picture's use
+// ("to put in a GIF").
+Status StartPictureOutput(const Options& options, const std::string& what, const std::string& use,
+                          Playback* playback, std::vector<int32_t>* frames);
+
 // A warning on standard error, before `count` frames are written, when each
 // is larger than any screen shows at once.
 void WarnAboutLargeFrames(const OpenAnimation& animation, size_t count);
