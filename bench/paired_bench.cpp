@@ -111,7 +111,8 @@ void PrintRatio(const char* name, const std::vector<double>& values) {
               *std::max_element(values.begin(), values.end()));
 }
 
-// The fastest of the lookup loops, each against the first in short pairs.
+// The fastest of the lookup loops, each against the first in short pairs;
+// prints each one's rate relative to the first.
 bool BestLookup(const std::vector<LookupVariant>& variants, const std::vector<uint8_t>& indices,
                 const std::vector<uint32_t>& palette, double batchSeconds, size_t* best) {
   LookupSide first(variants[0].function, indices, palette);
@@ -122,6 +123,7 @@ bool BestLookup(const std::vector<LookupVariant>& variants, const std::vector<ui
     Pairs pairs;
     if (!RunPairs(first, other, 0.25, batchSeconds / 2, &pairs)) return false;
     double ratio = Median(pairs.ratio);
+    std::printf("%s_to_%s=%.4f\n", variants[i].name.c_str(), variants[0].name.c_str(), ratio);
     if (ratio > bestRatio) {
       bestRatio = ratio;
       *best = i;
