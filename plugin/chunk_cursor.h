@@ -122,14 +122,22 @@ class LineWriter {
     __builtin_memcpy(out, &low, 2);
   }
 
-  // n bytes of the 4-byte pattern, the last store overlapping the one before
-  // instead of a byte loop. Stores start at even offsets when n is even, so
-  // a two-byte pattern (always an even n) stays in step.
+  // n bytes of the 4-byte pattern, eight bytes per step; the last step and
+  // the stores of runs under eight bytes overlap the ones before instead of
+  // a byte loop. Stores start at even offsets when n is even, so a two-byte
+  // pattern (always an even n) stays in step.
   static void FillShort(uint8_t* out, uint32_t pattern, uint32_t n) {
-    if (n >= 4) {
-      uint32_t last = n - 4;
-      for (uint32_t i = 0; i < last; i += 4) Store4(out + i, pattern);
+    if (n > 8) {
+      uint32_t last = n - 8;
+      for (uint32_t i = 0; i < last; i += 8) {
+        Store4(out + i, pattern);
+        Store4(out + i + 4, pattern);
+      }
       Store4(out + last, pattern);
+      Store4(out + last + 4, pattern);
+    } else if (n >= 4) {
+      Store4(out, pattern);
+      Store4(out + n - 4, pattern);
     } else if (n >= 2) {
       Store2(out, pattern);
       Store2(out + n - 2, pattern);
@@ -138,13 +146,20 @@ class LineWriter {
     }
   }
 
-  // The chunk buffer and the canvas are separate blocks: no overlap between
-  // them. The last move overlaps the one before instead of a byte loop.
+  // The same steps for a copy. The chunk buffer and the canvas are separate
+  // blocks: no overlap between them.
   static void CopyShort(uint8_t* out, const uint8_t* in, uint32_t n) {
-    if (n >= 4) {
-      uint32_t last = n - 4;
-      for (uint32_t i = 0; i < last; i += 4) Store4(out + i, Load4(in + i));
+    if (n > 8) {
+      uint32_t last = n - 8;
+      for (uint32_t i = 0; i < last; i += 8) {
+        Store4(out + i, Load4(in + i));
+        Store4(out + i + 4, Load4(in + i + 4));
+      }
       Store4(out + last, Load4(in + last));
+      Store4(out + last + 4, Load4(in + last + 4));
+    } else if (n >= 4) {
+      Store4(out, Load4(in));
+      Store4(out + n - 4, Load4(in + n - 4));
     } else if (n >= 2) {
       Store2(out, Load2(in));
       Store2(out + n - 2, Load2(in + n - 2));

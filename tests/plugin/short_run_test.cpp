@@ -17,7 +17,7 @@ constexpr int kRunWidth = 160;  // a row holds the longest run from any start co
 constexpr int kRunHeight = 2;
 const Bytes kBackground = Pattern(kRunWidth * kRunHeight, 0x20);
 
-const int kLengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 31, 32, 33, 63, 64, 65, 66, 127};
+const int kLengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 24, 31, 32, 33, 63, 64, 65, 66, 127};
 const int kColumns[] = {0, 1, 2, 3, 5};
 
 struct RunCase {
