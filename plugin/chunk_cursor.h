@@ -7,6 +7,7 @@
 
 #include "byte_routines.h"
 #include "host_records.h"
+#include "work_meter.h"
 
 namespace bv {
 
@@ -44,9 +45,20 @@ class BodyReader {
     return start;
   }
 
+  // A reader over the next n bytes, or over all that remain when fewer do;
+  // this reader stays where it is.
+  BodyReader Prefix(uint32_t n) const {
+    uint32_t left = ok_ ? remaining() : 0;
+    return BodyReader(pos_, n < left ? n : left);
+  }
+
  private:
   bool Has(uint32_t n) {
-    if (ok_ && remaining() >= n) return true;
+    if (ok_ && remaining() >= n) {
+      CountRead(n);
+      return true;
+    }
+    CountRead(0);
     ok_ = false;
     return false;
   }
@@ -94,6 +106,12 @@ class LineWriter {
   // How many of count bytes fit from the column on; a column past the room
   // becomes 0, with nothing to write.
   uint32_t Room(uint32_t* column, uint32_t count) const {
+    uint32_t room = Fit(column, count);
+    CountWritten(room);
+    return room;
+  }
+
+  uint32_t Fit(uint32_t* column, uint32_t count) const {
     if (*column >= room_) {
       *column = 0;
       return 0;
@@ -193,7 +211,10 @@ class CanvasWriter {
   }
 
   void CopyToStart(const uint8_t* source, uint32_t count) { Line(0).Copy(0, source, count); }
-  void Clear() { FillBytes(pixels_, 0, size_); }
+  void Clear() {
+    CountWritten(size_);
+    FillBytes(pixels_, 0, size_);
+  }
 
  private:
   uint8_t* pixels_;
@@ -208,6 +229,7 @@ class PaletteWriter {
   explicit PaletteWriter(PaletteEntry* entries) : entries_(entries) {}
 
   bool Set(uint32_t index, PaletteEntry value) {
+    CountWritten(1);
     if (index >= 256) return false;
     entries_[index] = value;
     return true;

@@ -23,7 +23,22 @@ int32_t MinimumSize(uint32_t type) {
   }
 }
 
+// How far the walk moves on from a subchunk with this header.
+uint32_t Advance(uint32_t type, int32_t size) {
+  if (type == flic::kBlack) return flic::kSubchunkHeaderSize;
+  int32_t minimum = MinimumSize(type);
+  return static_cast<uint32_t>(size <= minimum ? minimum : size);
+}
+
+bool ChangesPalette(uint32_t type) { return type == flic::kColor256 || type == flic::kColor64; }
+
+// Applies one subchunk; data holds its own bytes after the header.
 void Apply(uint32_t type, int32_t size, BodyReader data, CanvasWriter canvas, PaletteWriter palette) {
+  if (type == flic::kBlack) {
+    DecodeBlack(canvas);
+    return;
+  }
+  if (size <= MinimumSize(type)) return;
   switch (type) {
     case flic::kColor256: DecodeColor256(data, palette); break;
     case flic::kColor64: DecodeColor64(data, palette); break;
@@ -37,32 +52,43 @@ void Apply(uint32_t type, int32_t size, BodyReader data, CanvasWriter canvas, Pa
   }
 }
 
-// Applies one subchunk and returns how far the walk moves on.
-uint32_t ApplySubchunk(BodyReader header, BodyReader data, CanvasWriter canvas, PaletteWriter palette) {
-  int32_t size = header.S32();
-  uint32_t type = header.U16();
-  if (type == flic::kBlack) {
-    DecodeBlack(canvas);
-    return flic::kSubchunkHeaderSize;
-  }
-  int32_t minimum = MinimumSize(type);
-  if (size <= minimum) return static_cast<uint32_t>(minimum);
-  Apply(type, size, data, canvas, palette);
-  return static_cast<uint32_t>(size);
-}
-
-void WalkSubchunks(const uint8_t* body, uint32_t length, CanvasWriter canvas, PaletteWriter palette) {
+// Calls visit(index, type, size, data) for each subchunk the walk reaches, in
+// order. data reads the subchunk's own bytes, from its header's end to where
+// the walk moves on, and never past the body.
+template <typename Visit>
+void ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
   uint32_t count = BodyReader(body, length).U16();
   uint32_t position = flic::kFramePreambleSize;
   for (uint32_t i = 0; i < count; ++i) {
     if (position > length - flic::kSubchunkHeaderSize) return;  // header would pass the body
-    const uint8_t* at = body + position;
-    BodyReader header(at, flic::kSubchunkHeaderSize);
-    BodyReader data(at + flic::kSubchunkHeaderSize, length - position - flic::kSubchunkHeaderSize);
-    uint32_t advance = ApplySubchunk(header, data, canvas, palette);
+    BodyReader subchunk(body + position, length - position);
+    int32_t size = subchunk.S32();
+    uint32_t type = subchunk.U16();
+    uint32_t advance = Advance(type, size);
+    visit(i, type, size, subchunk.Prefix(advance - flic::kSubchunkHeaderSize));
     if (advance > length - position) return;  // the next header lies past the body
     position += advance;
   }
+}
+
+// The index of the frame's last BLACK, or 0 when it holds none.
+uint32_t LastBlack(const uint8_t* body, uint32_t length) {
+  uint32_t last = 0;
+  ForEachSubchunk(body, length, [&last](uint32_t index, uint32_t type, int32_t, BodyReader) {
+    if (type == flic::kBlack) last = index;
+  });
+  return last;
+}
+
+// No subchunk reads the canvas, so whatever is drawn before the frame's last
+// BLACK ends up zero: those subchunks and the earlier BLACKs are passed over,
+// and a frame costs one clear however many BLACKs it holds.
+void WalkSubchunks(const uint8_t* body, uint32_t length, CanvasWriter canvas, PaletteWriter palette) {
+  uint32_t firstDrawn = LastBlack(body, length);
+  ForEachSubchunk(body, length, [&](uint32_t index, uint32_t type, int32_t size, BodyReader data) {
+    if (index < firstDrawn && !ChangesPalette(type)) return;
+    Apply(type, size, data, canvas, palette);
+  });
 }
 
 // Reads a body whole; what the file no longer holds reads as zeros, and the

@@ -1,6 +1,6 @@
-// One decoder per subchunk kind. Each receives a reader positioned at the
-// subchunk's data (ending at the end of the chunk body) and stops quietly
-// at the first limit it meets.
+// One decoder per subchunk kind. Each receives a reader over the subchunk's
+// own data (ending where its size says, or at the end of the chunk body when
+// that comes first) and stops quietly at the first limit it meets.
 #pragma once
 
 #include "chunk_cursor.h"

@@ -70,10 +70,58 @@ TEST_F(FrameTest, EachSubchunkAdvancesByItsSizeOrItsMinimum) {
   }
 }
 
+// Each probe's counts ask for more than its size holds; an unknown subchunk
+// follows whose header and data would decode into something visible if the
+// probe read on into them, and the palette marker after it shows that the
+// walk still moves on by the sizes.
+TEST_F(FrameTest, EachSubchunkReadsOnlyItsOwnData) {
+  using namespace flicwriter;
+  struct OwnDataCase {
+    const char* name;
+    Subchunk probe;
+    Bytes pixels;
+    std::map<int, uint32_t> colours = {};
+  };
+  const std::vector<OwnDataCase> cases = {
+      {"BYTE_RUN with one line record of four", Subchunk{kByteRun, {0, 8, 7}, std::nullopt},
+       With(kBefore, 0, Bytes(kWidth, 7))},
+      {"DELTA_FLI with one line record of four", Subchunk{kDeltaFli, {0, 0, 4, 0, 1, 0, 2, 9, 9}, std::nullopt},
+       With(kBefore, 0, {9, 9})},
+      {"DELTA_FLC with one line of two", Subchunk{kDeltaFlc, {2, 0, 1, 0, 0, 1, 9, 8}, std::nullopt},
+       With(kBefore, 0, {9, 8})},
+      {"COLOR_256 with one packet of two", Subchunk{kColor256, {2, 0, 0, 1, 1, 2, 3}, std::nullopt}, kBefore,
+       {{0, 0x010203}}},
+      {"COLOR_64 with one packet of two", Subchunk{kColor64, {2, 0, 0, 1, 1, 2, 3}, std::nullopt}, kBefore,
+       {{0, 0x04080C}}},
+  };
+  const Subchunk follower{18, Bytes(250, 3), 256};  // header 00 01 00 00 12 00
+  for (const OwnDataCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame8 frame = DecodeSubchunks({FliCopy(kBefore), c.probe, follower, PaletteMarker()});
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(frame.pixels, c.pixels);
+    std::map<int, uint32_t> colours = c.colours;
+    colours[255] = kMarkerColour;
+    EXPECT_EQ(frame.palette, PaletteWith(colours));
+  }
+}
+
 TEST_F(FrameTest, BlackLeavesThePaletteAlone) {
   Frame8 frame = DecodeSubchunks({RampColours(), FliCopy(kBefore), Black()});
   EXPECT_EQ(frame.palette, RampPalette());
   EXPECT_EQ(frame.pixels, Bytes(kBefore.size(), 0));
+}
+
+// Colours set before a BLACK stay; of the canvas only what follows the last
+// BLACK stays drawn.
+TEST_F(FrameTest, OnlyWhatFollowsTheLastBlackStaysDrawn) {
+  Subchunk firstColour = Color256({ColorPacket{0, {{1, 1, 1}}, std::nullopt}});
+  Subchunk secondColour = Color256({ColorPacket{1, {{2, 2, 2}}, std::nullopt}});
+  Frame8 frame = DecodeSubchunks({FliCopy(kBefore), firstColour, Black(), FliCopy(Pattern(6, 0x80)), Black(),
+                                  secondColour, FliCopy(Pattern(2, 0x90)), Black(), FliCopy(Pattern(3, 0xA0)),
+                                  flicwriter::ByteRunRaw({0, 2, 7})});
+  EXPECT_EQ(frame.pixels, With(Bytes(kBefore.size(), 0), 0, {7, 7, 0xA2}));
+  EXPECT_EQ(frame.palette, PaletteWith({{0, 0x010101}, {1, 0x020202}}));
 }
 
 TEST_F(FrameTest, TheCountDecidesHowManySubchunksAreWalked) {

@@ -9,6 +9,7 @@
 
 #include "anim_handle.h"
 #include "entry_points.h"
+#include "work_meter.h"
 
 namespace flictest {
 
@@ -27,6 +28,9 @@ class PluginUnderTest {
   int32_t bvrev() const { return *bvrev_; }
   bv::HostInterface* bvcl() const { return *bvcl_; }
 
+  // The decoder's work so far, in a build that counts it; null otherwise.
+  const bv::WorkCount* work() const { return work_; }
+
   // True when every instance starts with zero globals (a freshly loaded module).
   static bool FreshGlobals();
 
@@ -38,6 +42,7 @@ class PluginUnderTest {
   const int32_t* bvver_ = nullptr;
   const int32_t* bvrev_ = nullptr;
   bv::HostInterface* const* bvcl_ = nullptr;
+  const bv::WorkCount* work_ = nullptr;
 };
 
 // The nine functions, looked up by name.

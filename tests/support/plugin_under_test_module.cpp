@@ -16,6 +16,7 @@ PluginUnderTest::PluginUnderTest() : module_(new Module) {
   bvrev_ = static_cast<const int32_t*>(symbol("bvrev"));
   bvcl_ = static_cast<bv::HostInterface* const*>(symbol("bvcl"));
   entry_ = static_cast<const bv::EntryRecord*>(symbol("entry"));
+  work_ = static_cast<const bv::WorkCount*>(symbol("bvwork"));  // metered modules only
   if (entry_ == nullptr || bvver_ == nullptr || bvrev_ == nullptr || bvcl_ == nullptr) {
     error_ = "module lacks entry or its globals";
     entry_ = nullptr;

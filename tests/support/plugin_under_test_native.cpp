@@ -3,13 +3,15 @@
 #include "plugin_under_test.h"
 
 extern "C" const bv::EntryRecord entry;
+// Defined only when the metered build is linked in.
+extern "C" __attribute__((weak)) bv::WorkCount bvwork;
 
 namespace flictest {
 
 struct PluginUnderTest::Module {};
 
 PluginUnderTest::PluginUnderTest()
-    : entry_(&::entry), bvver_(&::bvver), bvrev_(&::bvrev), bvcl_(&::bvcl) {}
+    : entry_(&::entry), bvver_(&::bvver), bvrev_(&::bvrev), bvcl_(&::bvcl), work_(&::bvwork) {}
 
 PluginUnderTest::~PluginUnderTest() = default;
 

@@ -1,0 +1,115 @@
+// The work of decoding a frame stays within a small multiple of the frame's
+// body size plus its canvas size, on files built to cost a careless decoder
+// far more. The metered builds count every read and write through the
+// cursor types, so the bound is a count of byte operations, not a time.
+#include <string>
+#include <vector>
+
+#include "frame_fixture.h"
+
+namespace flictest {
+namespace {
+
+using namespace flicwriter;
+
+// What a sound frame may cost per byte of body and canvas: a run of 127
+// bytes (BYTE_RUN) or 127 words (DELTA_FLC) from two or four bytes of data
+// counts 66 units per data byte with its calls, the walk reads each subchunk
+// header twice, and the canvas may be cleared once.
+constexpr uint64_t kWorkPerByte = 72;
+
+uint64_t Bound(uint32_t body, uint64_t canvas) { return kWorkPerByte * (body + canvas); }
+
+uint32_t Le32(const Bytes& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The body size of each chunk from the first one on, frame by frame; the
+// files here have sound chunk framing.
+std::vector<uint32_t> ChunkBodies(const Bytes& file) {
+  std::vector<uint32_t> bodies;
+  for (size_t at = kHeaderSize; at + kChunkHeaderSize <= file.size();) {
+    uint32_t size = Le32(file, at);
+    if (size < kChunkHeaderSize) break;
+    bodies.push_back(size - kChunkHeaderSize);
+    at += size;
+  }
+  return bodies;
+}
+
+// Two one-pixel writes at opposite ends of the canvas before each BLACK: a
+// clear of the span written since the last one would cost the whole canvas
+// every time. A pixel drawn after the last BLACK ends the frame.
+Bytes BlackAfterBothEnds(uint16_t width, uint16_t height) {
+  std::vector<Subchunk> subchunks;
+  Subchunk lastPixel = DeltaFlcRaw({SkipLines(height - 1), LastPixel(0x33), Line({})}, 1);
+  for (int i = 0; i < 9000; ++i) {
+    subchunks.push_back(FliCopy({0x11}));
+    subchunks.push_back(lastPixel);
+    subchunks.push_back(Black());
+  }
+  subchunks.push_back(FliCopy({0x11}));
+  return Animation(width, height, {Frame(subchunks)}).Serialize();
+}
+
+// A sound animation: BYTE_RUN, then DELTA_FLC frames and palette changes.
+Bytes MovingBars(int width, int height) {
+  flicwriter::Animation animation;
+  animation.width = width;
+  animation.height = height;
+  for (int f = 0; f < 4; ++f) {
+    Bytes plane(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>((i % width + f * 3) / 8);
+    animation.frames.push_back(plane);
+    Palette palette{};
+    for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>(i * (f + 1) * 0x010203) & 0xFFFFFF;
+    animation.palettes.push_back(palette);
+  }
+  return EncodeAnimation(animation).Serialize();
+}
+
+class WorkBoundTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(plugin.work(), nullptr) << "this build does not count the decoder's work";
+    host.SetLogging(false);
+  }
+
+  uint64_t Work() const { return plugin.work()->read + plugin.work()->written; }
+};
+
+TEST_F(WorkBoundTest, EveryFrameCostsAtMostAMultipleOfItsBodyAndCanvas) {
+  struct WorkCase {
+    std::string name;
+    Bytes file;
+  };
+  const std::vector<WorkCase> cases = {
+      {"20,000 BYTE_RUN subchunks of size 7", AmplificationFile(AmplificationKind::kByteRunFlood)},
+      {"16,000 DELTA_FLC subchunks of size 9", AmplificationFile(AmplificationKind::kDeltaFlcFlood)},
+      {"43,665 BLACK subchunks", AmplificationFile(AmplificationKind::kBlackFlood)},
+      {"BLACK alternating with one-pixel writes", AmplificationFile(AmplificationKind::kBlackAndPixels)},
+      {"BLACK after one-pixel writes at both canvas ends", BlackAfterBothEnds(1024, 1024)},
+      {"BYTE_RUN flood on a one-pixel-wide canvas", AmplificationFile(AmplificationKind::kByteRunFlood, 1, 65535)},
+      {"a sound animation", MovingBars(320, 200)},
+  };
+  for (const WorkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bv::AnimHandle* anim = Open(c.file);
+    ASSERT_NE(anim, nullptr);
+    const uint64_t canvas = static_cast<uint64_t>(anim->width) * anim->height;
+    const std::vector<uint32_t> bodies = ChunkBodies(c.file);
+    ASSERT_EQ(bodies.size(), static_cast<size_t>(anim->frameCount));
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      uint64_t before = Work();
+      EXPECT_TRUE(Fetch8(anim, static_cast<int32_t>(i)).delivered);
+      uint64_t work = Work() - before;
+      EXPECT_LE(work, Bound(bodies[i], canvas)) << "frame " << i << ": body " << bodies[i] << ", canvas " << canvas;
+    }
+    api->CloseAnim(anim);
+  }
+}
+
+}  // namespace
+}  // namespace flictest
