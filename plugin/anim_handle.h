@@ -21,6 +21,7 @@ struct AnimHandle {
   PaletteEntry palette[kPaletteSize];       // working palette
   PaletteEntry framePalette[kPaletteSize];  // copy handed out with 8-bit frames
   uint32_t chunkBufSize;  // bytes available in chunkBuf
+  int32_t firstChunk;     // file offset of chunk 0: 128, or after a prefix chunk there
 };
 
 }  // namespace bv

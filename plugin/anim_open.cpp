@@ -1,5 +1,6 @@
-// Opening and closing an animation: the header, the frame delay and the scan
-// that sizes the chunk buffer.
+// Opening and closing an animation: the header, the frame delay, the chunks
+// the file holds and the buffers sized for them.
+#include "chunk_scan.h"
 #include "flic_format.h"
 #include "flic_readers.h"
 #include "host_calls.h"
@@ -37,23 +38,6 @@ bool ReadHeader(AnimHandle* anim) {
   return !in.atEnd;
 }
 
-// Walks the first frameCount chunks from the file's position and finds the
-// largest frame-chunk body. False when a chunk size is below its header or
-// the file ends before the last chunk header.
-bool FindLargestFrameBody(AnimHandle* anim, uint32_t* largest) {
-  CheckedReader in = {anim->file, false};
-  *largest = 0;
-  for (int32_t i = 0; i < anim->frameCount; ++i) {
-    int32_t size = static_cast<int32_t>(in.Long32());
-    uint32_t type = in.Word16();
-    if (in.atEnd || size < static_cast<int32_t>(flic::kChunkHeaderSize)) return false;
-    uint32_t body = static_cast<uint32_t>(size) - flic::kChunkHeaderSize;
-    if (type == flic::kFrameChunkType && body > *largest) *largest = body;
-    bvos_Seek(anim->file, static_cast<Word>(body), dos::kFromCurrent);
-  }
-  return true;
-}
-
 AnimHandle* Refuse(AnimHandle* anim) {
   bvos_Close(anim->file);
   if (anim->chunkBuf != nullptr) pure_free(anim->chunkBuf);
@@ -83,9 +67,14 @@ AnimHandle* OpenAnim(const char* name, AnimInfo* info) {
     return nullptr;
   }
   if (!ReadHeader(anim) || anim->width == 0 || anim->height == 0) return Refuse(anim);
+  bool reachable = FindFirstChunk(anim);
   RewindAnim(anim);
-  uint32_t largest;
-  if (!FindLargestFrameBody(anim, &largest)) return Refuse(anim);
+  uint32_t largest = 0;
+  int32_t chunks = reachable ? ScanChunks(anim, &largest) : 0;
+  // A file cut short plays the chunks it holds; one that holds none of its
+  // frames is refused.
+  if (chunks == 0 && anim->frameCount > 0) return Refuse(anim);
+  anim->frameCount = chunks;
   RewindAnim(anim);
   // Never a zero-byte request: every frame chunk starts with its preamble.
   if (largest < flic::kFramePreambleSize) largest = flic::kFramePreambleSize;
@@ -107,7 +96,7 @@ void CloseAnim(AnimHandle* anim) {
 }
 
 void RewindAnim(AnimHandle* anim) {
-  bvos_Seek(anim->file, flic::kFirstChunkOffset, dos::kFromStart);
+  bvos_Seek(anim->file, anim->firstChunk, dos::kFromStart);
   FillBytes(anim->palette, 0, sizeof(anim->palette));
   if (anim->pixels != nullptr) {
     FillBytes(anim->pixels, 0, static_cast<size_t>(anim->width) * static_cast<size_t>(anim->height));

@@ -91,15 +91,12 @@ void WalkSubchunks(const uint8_t* body, uint32_t length, CanvasWriter canvas, Pa
   });
 }
 
-// Reads a body whole; what the file no longer holds reads as zeros, and the
-// file is left where the next chunk would start.
+// Reads a body whole. The buffer is cleared first, so that what the file no
+// longer holds reads as zeros whatever the host's read answers; the result
+// is not used, and after a short read the file stands at its end.
 void ReadBody(HostFile file, uint8_t* buffer, uint32_t length) {
-  Word got = bvos_FRead(file, buffer, static_cast<Word>(length));
-  if (got < 0) got = 0;
-  if (static_cast<uint32_t>(got) < length) {
-    FillBytes(buffer + got, 0, length - static_cast<uint32_t>(got));
-    bvos_Seek(file, static_cast<Word>(length - static_cast<uint32_t>(got)), dos::kFromCurrent);
-  }
+  FillBytes(buffer, 0, length);
+  bvos_FRead(file, buffer, static_cast<Word>(length));
 }
 
 }  // namespace

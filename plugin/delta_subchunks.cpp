@@ -88,6 +88,7 @@ void DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
         break;
       case kLineSkip:
         line += 0x10000u - word;  // minus the word, taken as signed 16-bit
+        if (line >= canvas.height()) return;  // no later word could write
         break;
       case kLastPixel:
         if (line >= canvas.height()) return;

@@ -13,8 +13,12 @@ enum : uint32_t {
   kFirstChunkOffset = 128,
   kChunkHeaderSize = 6,
   kFrameChunkType = 0xF1FA,
+  kPrefixChunkType = 0xF100,  // settings block; passed over when it stands at byte 128
   kFramePreambleSize = 10,  // subchunk count and the reserved 8 bytes
   kSubchunkHeaderSize = 6,
+  // The last position a seek can name on the target, whose words are signed
+  // 32-bit: a chunk reaching beyond it lies past the end of any file.
+  kLastPosition = 0x7FFFFFFF,
 };
 
 // Subchunk kinds of a frame chunk.

@@ -92,7 +92,7 @@ bv::Word HostFiles::Seek(bv::HostFile handle, bv::Word position, bv::Word mode) 
   if (target < 0) return -1;
   bv::Word previous = file->position;
   file->position = target;
-  return previous;
+  return SeekResult(answers_.seek, previous);
 }
 
 bv::Word HostFiles::Read(bv::HostFile handle, void* buffer, bv::Word length) {
@@ -100,18 +100,17 @@ bv::Word HostFiles::Read(bv::HostFile handle, void* buffer, bv::Word length) {
   if (file == nullptr || length < 0 || (buffer == nullptr && length > 0)) return -1;
   const Bytes& bytes = *file->bytes;
   size_t position = static_cast<size_t>(file->position);
-  if (position >= bytes.size()) return 0;
-  size_t count = std::min(bytes.size() - position, static_cast<size_t>(length));
-  std::memcpy(buffer, bytes.data() + position, count);
+  size_t count = position >= bytes.size() ? 0 : std::min(bytes.size() - position, static_cast<size_t>(length));
+  if (count != 0) std::memcpy(buffer, bytes.data() + position, count);
   file->position += static_cast<bv::Word>(count);
-  return static_cast<bv::Word>(count);
+  return ReadResult(answers_.read, static_cast<bv::Word>(count), length);
 }
 
 bv::Word HostFiles::FGetC(bv::HostFile handle) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return -1;
   const Bytes& bytes = *file->bytes;
-  if (static_cast<size_t>(file->position) >= bytes.size()) return -1;
+  if (static_cast<size_t>(file->position) >= bytes.size()) return EndOfFileResult(answers_.endOfFile);
   return bytes[static_cast<size_t>(file->position++)];
 }
 

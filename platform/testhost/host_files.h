@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_records.h"
+#include "host_results.h"
 
 namespace testhost {
 
@@ -30,6 +31,11 @@ class HostFiles {
   bv::HostFile Open(const char* name);
   // False for a handle that is not open (recorded).
   bool Close(bv::HostFile handle);
+  // How Read, Seek and FGetC answer from now on; the default is described
+  // at each.
+  void SetAnswers(const HostAnswers& answers) { answers_ = answers; }
+  const HostAnswers& answers() const { return answers_; }
+
   // mode 1 from the start, 0 from the current position. Returns the previous
   // position, or -1 for an unknown handle, another mode or a target outside
   // 0..max Word. Past the end is allowed.
@@ -63,6 +69,7 @@ class HostFiles {
   std::vector<bv::HostFile> unknownCloses_;
   std::vector<bv::HostFile> unknownUses_;
   uint32_t serial_ = 0;
+  HostAnswers answers_;
   // Lookups for FGetC are hot; the last one is kept (map nodes are stable).
   bv::HostFile lastHandle_ = 0;
   OpenFile* lastFile_ = nullptr;

@@ -38,6 +38,8 @@ class TestHost {
   // Files.
   void AddFile(const std::string& name, HostFiles::Bytes bytes) { files_.AddFile(name, std::move(bytes)); }
   bv::Word Position(bv::HostFile handle) const { return files_.Position(handle); }
+  // How FRead, Seek and FGetC answer (the results the plug-in must not rely on).
+  void SetAnswers(const HostAnswers& answers) { files_.SetAnswers(answers); }
 
   // Allocation failures, counted over malloc and calloc calls from now on.
   void FailAllocation(size_t n) { memory_.FailAllocation(n); }

@@ -36,12 +36,14 @@ TEST(Errors, InputModuleAndUsage) {
   std::string text = scratch.Write("notes.txt", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'l', 'i', 'c', '\n'});
   std::string garbage = scratch.Write("garbage.bvp", std::vector<uint8_t>(64, 0x5A));
   std::string missing = scratch / "missing.fli";
-  std::string refused = Sample("malformed/fli_oob_02r_02r00.fli");
+  // Cut inside its first chunk header: no frame of it is in the file.
+  std::string refused =
+      scratch.Write("cut.flc", flicwriter::Truncate(SmallFlic(flicwriter::kFlcMagic, 2, 40, 8).Serialize(), 131));
   const ErrorCase cases[] = {
       {"missing file", {"info", missing}, 3, "cannot read " + missing + ": No such file or directory"},
       {"directory as input", {"frames", scratch.path(), scratch / "out"}, 3, "it is a directory"},
       {"text file", {"info", text}, 4, "not a FLIC file or damaged: " + text},
-      {"refused sample", {"sheet", refused, scratch / "s.png"}, 4, "not a FLIC file or damaged: " + refused},
+      {"refused file", {"sheet", refused, scratch / "s.png"}, 4, "not a FLIC file or damaged: " + refused},
       {"missing module", {"info", hopper, "--module", scratch / "none.bvp"}, 5,
        "cannot load module: cannot open module file '" + scratch / "none.bvp" + "': No such file or directory"},
       {"module not ELF", {"info", "--module", garbage, hopper}, 5, "cannot load module: " + garbage + ": "},

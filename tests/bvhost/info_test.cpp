@@ -20,6 +20,13 @@ TEST(Info, PrintsEveryFieldInOrder) {
   scratch.Write("demo.flc", Demo().file.Serialize());
   scratch.Write("speed7-depth0.fli", SmallFlic(flicwriter::kFliMagic, 3, 7, 0).Serialize());
   scratch.Write("depth16.flc", SmallFlic(flicwriter::kFlcMagic, 2, 33, 16).Serialize());
+  flicwriter::FlicFile prefixed = SmallFlic(flicwriter::kFlcMagic, 3, 40, 8);
+  prefixed.chunks.insert(prefixed.chunks.begin(), flicwriter::PrefixChunk(flicwriter::Bytes(40, 1)));
+  prefixed.frameCountField = 3;
+  scratch.Write("prefixed.flc", prefixed.Serialize());
+  flicwriter::FlicFile three = SmallFlic(flicwriter::kFlcMagic, 3, 40, 8);
+  flicwriter::Bytes whole = three.Serialize();
+  scratch.Write("cut.flc", flicwriter::Truncate(whole, whole.size() - three.chunks.back().Serialize().size() - 2));
   const InfoCase cases[] = {
       {"FLI sample, speed 5", Sample("a.fli"), {},
        "format=FLI\nwidth=320\nheight=200\nframes=384\ndepth=8\ndelay_ms=71\n"},
@@ -31,6 +38,10 @@ TEST(Info, PrintsEveryFieldInOrder) {
        "format=FLI\nwidth=24\nheight=10\nframes=3\ndepth=8\ndelay_ms=100\n"},
       {"stored depth 16", scratch / "depth16.flc", {},
        "format=FLC\nwidth=24\nheight=10\nframes=2\ndepth=16\ndelay_ms=33\n"},
+      {"a prefix chunk is no frame", scratch / "prefixed.flc", {},
+       "format=FLC\nwidth=24\nheight=10\nframes=3\ndepth=8\ndelay_ms=40\n"},
+      {"a file cut short in frame 1 holds 2 frames", scratch / "cut.flc", {},
+       "format=FLC\nwidth=24\nheight=10\nframes=2\ndepth=8\ndelay_ms=40\n"},
       {"interface 8 gets no depth", Sample("hopper.fli"), {"--interface-version", "8"},
        "format=FLC\nwidth=128\nheight=128\nframes=1\ndepth=unknown\ndelay_ms=40\n"},
       {"host 5.0, options after the file", Sample("a.fli"), {"--host-version=5.0"},

@@ -40,7 +40,7 @@ TEST_P(WriterFixture, GoldenDescribesTheGeneratedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, WriterFixture,
                          testing::Values("writer-all-kinds.flc", "writer-colors.fli",
-                                         "writer-non-frame-chunks.flc"));
+                                         "writer-non-frame-chunks.flc", "writer-empty-prefix.fli"));
 
 TEST(GoldenFile, RealSampleHasEveryFrame) {
   std::vector<golden::GoldenFrame> frames =

@@ -139,17 +139,32 @@ Fixture FromAnimation(const Animation& anim) {
 // An FLI with COLOR_64 palette changes and DELTA_FLI frames.
 Fixture ColorsFli() { return FromAnimation(Moving(320, 40, 8, false)); }
 
-// An FLC whose chunk 0 is a prefix chunk and which holds another chunk that
-// is not a frame chunk: each counts as a frame that repeats the one before.
+// A prefix chunk as painting programs write one before the frames: a
+// settings block of subchunks.
+Chunk SettingsPrefix() {
+  Bytes body = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // one subchunk, 8 reserved bytes
+  Bytes settings = Subchunk{3, Bytes(58, 0x11), std::nullopt}.Serialize();
+  body.insert(body.end(), settings.begin(), settings.end());
+  return PrefixChunk(body);
+}
+
+// An FLC that starts with a settings prefix, which is no frame, and holds
+// another chunk that is not a frame chunk, whose frame repeats the one before.
 Fixture NonFrameChunksFlc() {
   Fixture f = FromAnimation(Moving(64, 16, 4, true));
-  Bytes zero(64 * 16, 0);
-  f.file.chunks.insert(f.file.chunks.begin(), PrefixChunk(Bytes(30, 0x11)));
-  f.planes.insert(f.planes.begin(), zero);
-  f.palettes.insert(f.palettes.begin(), Palette{});
-  f.file.chunks.insert(f.file.chunks.begin() + 3, RawChunk(0x1234, Bytes(12, 0x22)));
-  f.planes.insert(f.planes.begin() + 3, f.planes[2]);
-  f.palettes.insert(f.palettes.begin() + 3, f.palettes[2]);
+  f.file.chunks.insert(f.file.chunks.begin() + 2, RawChunk(0x1234, Bytes(12, 0x22)));
+  f.planes.insert(f.planes.begin() + 2, f.planes[1]);
+  f.palettes.insert(f.palettes.begin() + 2, f.palettes[1]);
+  f.file.frameCountField = static_cast<uint16_t>(f.file.chunks.size());
+  f.file.chunks.insert(f.file.chunks.begin(), SettingsPrefix());
+  return f;
+}
+
+// An FLI whose prefix chunk is only its 6-byte header.
+Fixture EmptyPrefixFli() {
+  Fixture f = FromAnimation(Moving(48, 20, 5, false));
+  f.file.frameCountField = static_cast<uint16_t>(f.file.chunks.size());
+  f.file.chunks.insert(f.file.chunks.begin(), PrefixChunk());
   return f;
 }
 
@@ -177,6 +192,7 @@ int main(int argc, char** argv) {
   }
   bool ok = Write(argv[1], "writer-all-kinds.flc", AllKindsFlc()) &&
             Write(argv[1], "writer-colors.fli", ColorsFli()) &&
-            Write(argv[1], "writer-non-frame-chunks.flc", NonFrameChunksFlc());
+            Write(argv[1], "writer-non-frame-chunks.flc", NonFrameChunksFlc()) &&
+            Write(argv[1], "writer-empty-prefix.fli", EmptyPrefixFli());
   return ok ? 0 : 1;
 }

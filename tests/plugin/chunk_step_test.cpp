@@ -65,21 +65,29 @@ TEST_F(FrameTest, ChunksPassedOverLeaveCanvasAndPaletteAndEndAtTheNextChunk) {
 
 // Frame chunk 1 loses its last 4 data bytes. They read as zeros, also when
 // the chunk buffer last held frame 0's bytes there, so the frame is the same
-// at every visit.
+// at every visit, whatever the host's read answers.
 TEST_F(FrameTest, BodyCutByTheEndOfTheFileReadsAsZeros) {
   FlicFile file = Animation(kWidth, kHeight, {flicwriter::Frame({FliCopy(kBefore)}),
                                               flicwriter::Frame({FliCopy(Pattern(32, 0x90))})});
   Bytes bytes = file.Serialize();
-  bv::AnimHandle* anim = Open(flicwriter::Truncate(bytes, bytes.size() - 4));
-  ASSERT_NE(anim, nullptr);
   Bytes expected = Pattern(32, 0x90);
   std::fill(expected.end() - 4, expected.end(), 0);
-  for (int index : {1, 0, 1, 1}) {
-    SCOPED_TRACE(index);
-    Frame8 frame = Fetch8(anim, index);
-    EXPECT_EQ(frame.pixels, index == 1 ? expected : kBefore);
+  using testhost::ReadAnswer;
+  for (ReadAnswer read : {ReadAnswer::kByteCount, ReadAnswer::kBlocks, ReadAnswer::kZero, ReadAnswer::kMinusOne,
+                          ReadAnswer::kGarbage}) {
+    testhost::HostAnswers answers;
+    answers.read = read;
+    SCOPED_TRACE(testhost::Describe(answers));
+    host.SetAnswers(answers);
+    bv::AnimHandle* anim = Open(flicwriter::Truncate(bytes, bytes.size() - 4));
+    ASSERT_NE(anim, nullptr);
+    for (int index : {1, 0, 1, 1}) {
+      SCOPED_TRACE(index);
+      Frame8 frame = Fetch8(anim, index);
+      EXPECT_EQ(frame.pixels, index == 1 ? expected : kBefore);
+    }
+    api->CloseAnim(anim);
   }
-  api->CloseAnim(anim);
 }
 
 }  // namespace

@@ -267,18 +267,31 @@ TEST_F(FrameTest, WithNoFramesEveryIndexGivesNull) {
   api->CloseAnim(anim);
 }
 
-TEST_F(FrameTest, FrameZeroOfAFileStartingWithAPrefixChunkIsAllZero) {
-  FlicFile file = Animation(kWidth, kHeight, {flicwriter::PrefixChunk(Bytes(20, 0x77)),
-                                              flicwriter::Frame({FliCopy(Pattern(32)), PaletteMarker()})});
-  bv::AnimHandle* anim = Open(file);
-  ASSERT_NE(anim, nullptr);
-  Frame8 eight = Fetch8(anim, 0);
-  Frame32 wide = Fetch32(anim, 0);
-  EXPECT_EQ(eight.pixels, Bytes(kWidth * kHeight, 0));
-  EXPECT_EQ(eight.palette, std::vector<uint32_t>(256, 0));
-  EXPECT_EQ(wide.pixels, std::vector<uint32_t>(kWidth * kHeight, 0));
-  EXPECT_EQ(Fetch8(anim, 1).pixels, Pattern(32));
-  api->CloseAnim(anim);
+// A prefix chunk at byte 128 is no frame: frame 0 is the chunk after it, and
+// every rewind, the self-rewind after the last frame too, goes back there.
+TEST_F(FrameTest, PrefixChunkAtTheStartIsPassedOverByEveryRewind) {
+  const Bytes picture = Pattern(32);
+  const Bytes changed = With(picture, 0, Pattern(4, 0x90));
+  for (size_t prefixBody : {0, 74}) {
+    SCOPED_TRACE(testing::Message() << "prefix body of " << prefixBody);
+    FlicFile file = Animation(kWidth, kHeight, {flicwriter::PrefixChunk(Bytes(prefixBody, 0x77)),
+                                                flicwriter::Frame({FliCopy(picture), PaletteMarker()}),
+                                                flicwriter::Frame({FliCopy(Pattern(4, 0x90))})});
+    file.frameCountField = 2;
+    const bv::Word firstChunk = static_cast<bv::Word>(128 + 6 + prefixBody);
+    bv::AnimHandle* anim = Open(file);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(host.Position(anim->file), firstChunk);
+    for (int index : {0, 1, 0, 0, 1}) {
+      SCOPED_TRACE(index);
+      Frame8 frame = Fetch8(anim, index);
+      EXPECT_EQ(frame.pixels, index == 0 ? picture : changed);
+      EXPECT_EQ(frame.palette, PaletteWith({{255, kMarkerColour}}));
+    }
+    EXPECT_EQ(anim->nextFrame, 0) << "rewound itself after the last frame";
+    EXPECT_EQ(host.Position(anim->file), firstChunk);
+    api->CloseAnim(anim);
+  }
 }
 
 // 65535 x 16385 is a 1 GiB canvas, which both builds can hold, but a 32-bit

@@ -28,6 +28,13 @@ Bytes Changed() {
 
 size_t At(int x, int y) { return static_cast<size_t>(y) * kWidth + x; }
 
+// 262,144 line skips of 16,384 lines, 2^32 in all, then a line of packets.
+std::vector<flicwriter::FlcItem> WrappingSkips() {
+  std::vector<flicwriter::FlcItem> items(262144, SkipLines(16384));
+  items.push_back(Line({Packet{0, 1, {1, 2}}}));
+  return items;
+}
+
 TEST_F(FrameTest, DeltaFliLines) {
   ExpectCanvases({
       {"only the band from the first line on changes; a packet count of 0 leaves its line",
@@ -78,6 +85,8 @@ TEST_F(FrameTest, DeltaFlcOpcodes) {
       {"a word with top bits 01 is used up and is no line",
        {DeltaFlcRaw({Word(0x4000), Word(0x7FFF), Line({Packet{0, 1, {0xA, 0xB}}})})},
        With(kBefore, 0, {0xA, 0xB})},
+      {"a line count of 0 reads no word, as other decoders do",
+       {DeltaFlcRaw({LastPixel(9), Line({Packet{0, 1, {0xA, 0xB}}})}, 0)}, kBefore},
       {"words after the last counted line are not read",
        {DeltaFlcRaw({Line({Packet{0, 1, {0xA, 0xB}}}), LastPixel(9), Line({Packet{0, 1, {1, 1}}})}, 1)},
        With(kBefore, 0, {0xA, 0xB})},
@@ -96,6 +105,8 @@ TEST_F(FrameTest, DeltaFlcAtTheCanvasLimits) {
       {"line skips that add up past the height",
        {DeltaFlcRaw({SkipLines(3), Line({Packet{0, 1, {1, 2}}}), LastPixel(9), Line({Packet{0, 1, {3, 4}}})})},
        With(kBefore, At(0, 3), {1, 2})},
+      {"line skips adding up to 2^32 stay past the height, not back at line 0",
+       {DeltaFlcRaw(WrappingSkips(), 1)}, kBefore},
       {"a copy past the canvas end is cut there",
        {DeltaFlcRaw({SkipLines(3), Line({Packet{6, 3, {1, 2, 3, 4, 5, 6}}})})}, With(kBefore, At(6, 3), {1, 2})},
       {"a repeat past the canvas end is cut there, mid-word too",

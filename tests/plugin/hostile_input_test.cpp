@@ -1,6 +1,7 @@
 // Damaged and hostile files: each is opened or refused, and each frame is
 // delivered or refused, in order and out of order, with no access outside a
 // buffer (the sanitizer build reports those), no leak and no hang.
+#include <cctype>
 #include <climits>
 #include <dirent.h>
 
@@ -14,11 +15,14 @@ namespace {
 
 using namespace flicwriter;
 
-class HostileTest : public FrameTest {
+// Each test runs under several ways for the host to answer FRead, Seek and
+// FGetC at the end of the file, together covering every one of them.
+class HostileTest : public FrameTest, public testing::WithParamInterface<testhost::HostAnswers> {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
     host.SetLogging(false);  // counts only; some files make many calls
+    host.SetAnswers(GetParam());
   }
 
   // Opens the bytes and, when that succeeds, asks for every frame in both
@@ -52,7 +56,7 @@ std::vector<std::string> FilesIn(const std::string& directory) {
   return names;
 }
 
-TEST_F(HostileTest, MalformedSampleFiles) {
+TEST_P(HostileTest, MalformedSampleFiles) {
   std::vector<std::string> names = FilesIn(Sample("malformed"));
   ASSERT_FALSE(names.empty());
   int opened = 0;
@@ -85,7 +89,7 @@ Subchunk Sized(Subchunk subchunk, int32_t size) {
 
 std::vector<Packet> ManyPackets(int n, Packet packet) { return std::vector<Packet>(n, packet); }
 
-TEST_F(HostileTest, GeneratedHostileChunks) {
+TEST_P(HostileTest, GeneratedHostileChunks) {
   Bytes bigRun(300, 0x7F);
   Chunk manySubchunks = Frame({FliCopy(Pattern(4))});
   manySubchunks.countField = 65535;
@@ -164,31 +168,82 @@ FlicFile AllKinds() {
     animation.palettes.push_back(palette);
   }
   FlicFile file = EncodeAnimation(animation);
-  file.chunks.insert(file.chunks.begin(), PrefixChunk(Bytes(9, 1)));
   // Last, so that most cuts fall inside a body and the file still opens.
   file.chunks.push_back(Frame({Color64({ColorPacket{3, {{63, 1, 40}}, std::nullopt}}), FliCopy(Pattern(20)),
                                DeltaFliRaw(1, {FliLine{{Packet{2, -3, {9}}}}}), Black(),
                                ByteRun(7, 5, Pattern(35, 0x30)),
                                DeltaFlc(7, 5, Pattern(35, 0x30), Pattern(35, 0x31))}));
+  file.frameCountField = static_cast<uint16_t>(file.chunks.size());
+  file.chunks.insert(file.chunks.begin(), PrefixChunk(Bytes(9, 1)));
   return file;
 }
 
-TEST_F(HostileTest, TruncatedAtEveryLength) {
+// Where each chunk's 6-byte header ends and where the chunk ends, from chunk
+// 0 after the prefix.
+struct ChunkEnds {
+  std::vector<size_t> header, whole;
+};
+
+ChunkEnds EndsOf(const FlicFile& file) {
+  ChunkEnds ends;
+  size_t offset = 128 + file.chunks[0].Serialize().size();
+  for (size_t i = 1; i < file.chunks.size(); ++i) {
+    ends.header.push_back(offset + 6);
+    offset += file.chunks[i].Serialize().size();
+    ends.whole.push_back(offset);
+  }
+  return ends;
+}
+
+size_t HeldBy(const std::vector<size_t>& ends, size_t length) {
+  return static_cast<size_t>(std::count_if(ends.begin(), ends.end(), [&](size_t end) { return end <= length; }));
+}
+
+// Cut at every length, the file plays the chunks whose headers it holds, each
+// frame of a chunk it holds whole as in the whole file; a cut in the file
+// header or the first chunk header refuses it. A host answering 0 at the end
+// may add one chunk made of those zeros, which is no frame chunk.
+TEST_P(HostileTest, TruncatedAtEveryLengthPlaysTheFramesBeforeTheCut) {
   FlicFile file = AllKinds();
   Bytes whole = file.Serialize();
   ASSERT_TRUE(Exercise(whole));
-  size_t opened = 0;
+  std::vector<Frame8> frames;
+  bv::AnimHandle* anim = Open(whole, "whole.flc");
+  ASSERT_NE(anim, nullptr);
+  for (int i = 0; i < anim->frameCount; ++i) frames.push_back(Fetch8(anim, i));
+  api->CloseAnim(anim);
+  const ChunkEnds ends = EndsOf(file);
+  ASSERT_EQ(frames.size(), ends.header.size());
+  const bool zeroAtEnd = GetParam().endOfFile == testhost::EndOfFileByte::kZero;
+
   for (size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE(length);
-    opened += Exercise(Truncate(whole, length)) ? 1 : 0;
+    Bytes cut = Truncate(whole, length);
+    size_t held = HeldBy(ends.header, length);
+    size_t wholeChunks = HeldBy(ends.whole, length);
+    anim = Open(cut, "cut.flc");
+    if (length < 128 || (held == 0 && !zeroAtEnd)) EXPECT_EQ(anim, nullptr);
+    if (anim == nullptr) continue;
+    size_t count = static_cast<size_t>(anim->frameCount);
+    if (zeroAtEnd) {
+      EXPECT_LE(count, held + 1);
+    } else {
+      EXPECT_EQ(count, held);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      Frame8 frame = Fetch8(anim, static_cast<int32_t>(i));
+      if (i >= wholeChunks) continue;
+      EXPECT_EQ(frame.pixels, frames[i].pixels) << "frame " << i;
+      EXPECT_EQ(frame.palette, frames[i].palette) << "frame " << i;
+    }
+    api->CloseAnim(anim);
+    Exercise(cut);
   }
-  // At least every cut inside the last chunk's body leaves a file that opens.
-  EXPECT_GE(opened, file.chunks.back().Serialize().size() - 6);
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
 
 // Each byte after the header, in turn, replaced by 0xFF and by 0x80.
-TEST_F(HostileTest, EveryByteOfTheChunksDamaged) {
+TEST_P(HostileTest, EveryByteOfTheChunksDamaged) {
   Bytes whole = AllKinds().Serialize();
   for (size_t at = 128; at < whole.size(); ++at) {
     for (uint8_t value : {uint8_t{0xFF}, uint8_t{0x80}}) {
@@ -200,6 +255,24 @@ TEST_F(HostileTest, EveryByteOfTheChunksDamaged) {
   }
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
+
+using testhost::EndOfFileByte;
+using testhost::ReadAnswer;
+using testhost::SeekAnswer;
+
+INSTANTIATE_TEST_SUITE_P(
+    HostAnswers, HostileTest,
+    testing::Values(testhost::HostAnswers{ReadAnswer::kByteCount, SeekAnswer::kOldPosition, EndOfFileByte::kMinusOne},
+                    testhost::HostAnswers{ReadAnswer::kBlocks, SeekAnswer::kZero, EndOfFileByte::kMinusOne},
+                    testhost::HostAnswers{ReadAnswer::kZero, SeekAnswer::kMinusOne, EndOfFileByte::kMinusOne},
+                    testhost::HostAnswers{ReadAnswer::kMinusOne, SeekAnswer::kGarbage, EndOfFileByte::kMinusOne},
+                    testhost::HostAnswers{ReadAnswer::kGarbage, SeekAnswer::kOldPosition, EndOfFileByte::kZero},
+                    testhost::HostAnswers{ReadAnswer::kBlocks, SeekAnswer::kMinusOne, EndOfFileByte::kZero}),
+    [](const testing::TestParamInfo<testhost::HostAnswers>& info) {
+      std::string name;
+      for (char c : testhost::Describe(info.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace flictest

@@ -1,6 +1,7 @@
 // OpenAnim, CloseAnim, GetFrameDelay and GetAnimFormat: the header, the open
 // values, the chunk scan, the AnimInfo words and the release order.
 #include <map>
+#include <optional>
 #include <string>
 
 #include "plugin_fixture.h"
@@ -209,14 +210,12 @@ TEST_F(OpenTest, DamagedFilesAreRefusedAndReleased) {
   shortChunk.chunks[0].sizeField = 5;
   FlicFile negativeChunk = SmallFile();
   negativeChunk.chunks[0].sizeField = -100;
-  FlicFile missingChunks = SmallFile();
-  missingChunks.frameCountField = 3;
   Bytes cutInChunkHeader = flicwriter::Truncate(SmallFile().Serialize(), 131);
   Bytes cutInHeader = flicwriter::Truncate(SmallFile().Serialize(), 18);
   struct Case { const char* what; Bytes bytes; };
   const Case cases[] = {{"width 0", zeroWidth.Serialize()},       {"height 0", zeroHeight.Serialize()},
                         {"chunk size 5", shortChunk.Serialize()}, {"chunk size -100", negativeChunk.Serialize()},
-                        {"too few chunks", missingChunks.Serialize()}, {"cut in a chunk header", cutInChunkHeader},
+                        {"cut in the first chunk header", cutInChunkHeader},
                         {"cut in the file header", cutInHeader}};
   for (const Case& c : cases) {
     host.ClearCalls();
@@ -226,6 +225,136 @@ TEST_F(OpenTest, DamagedFilesAreRefusedAndReleased) {
         << c.what;
     EXPECT_TRUE(animInfo.ChangedWords().empty()) << c.what;
   }
+}
+
+// Three frame chunks with bodies of 40, 30 and 20 bytes.
+FlicFile ThreeFrames() {
+  FlicFile file = SmallFile();
+  file.chunks = {FrameWithBody(40), FrameWithBody(30), FrameWithBody(20)};
+  return file;
+}
+
+size_t ChunkOffset(const FlicFile& file, size_t chunk) {
+  size_t offset = 128;
+  for (size_t i = 0; i < chunk; ++i) offset += file.chunks[i].Serialize().size();
+  return offset;
+}
+
+// The scan stops at a chunk header that the file does not hold whole or whose
+// size is below 6; the animation is the chunks before it, and a last chunk
+// whose body is cut short counts.
+TEST_F(OpenTest, FileCutShortOpensWithTheChunksItHolds) {
+  Init();
+  const FlicFile file = ThreeFrames();
+  const Bytes whole = file.Serialize();
+  FlicFile moreCounted = file;
+  moreCounted.frameCountField = 7;
+  FlicFile sizeFive = file;
+  sizeFive.chunks[1].sizeField = 5;
+  FlicFile sizeNegative = file;
+  sizeNegative.chunks[2].sizeField = -6;
+  struct Case { const char* what; Bytes bytes; int32_t frames; bv::Word chunkBuf; };
+  const Case cases[] = {
+      {"a header counting 7 chunks", moreCounted.Serialize(), 3, 40},
+      {"cut inside chunk 2's header", flicwriter::Truncate(whole, ChunkOffset(file, 2) + 5), 2, 40},
+      {"cut right after chunk 2's header", flicwriter::Truncate(whole, ChunkOffset(file, 2) + 6), 3, 40},
+      {"cut inside chunk 1's body", flicwriter::Truncate(whole, ChunkOffset(file, 1) + 20), 2, 40},
+      {"cut inside chunk 0's body", flicwriter::Truncate(whole, 140), 1, 40},
+      {"chunk 1's size is 5", sizeFive.Serialize(), 1, 40},
+      {"chunk 2's size is -6", sizeNegative.Serialize(), 2, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.ClearCalls();
+    bv::AnimHandle* anim = Open(c.bytes);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(animInfo[AI::kFrameCount], c.frames);
+    EXPECT_EQ(anim->frameCount, c.frames);
+    EXPECT_EQ(host.CallsOf(Kind::Malloc).at(0).args[0], c.chunkBuf);
+    EXPECT_EQ(host.Position(anim->file), 128);
+    api->CloseAnim(anim);
+  }
+}
+
+// A host whose FGetC answers 0 at the end of the file, not -1: a cut file
+// still opens after a few header reads, or is refused, however many chunks
+// its header counts.
+TEST_F(OpenTest, HostAnsweringZeroAtTheEndStillOpensBoundedly) {
+  Init();
+  host.SetAnswers({testhost::ReadAnswer::kByteCount, testhost::SeekAnswer::kOldPosition,
+                   testhost::EndOfFileByte::kZero});
+  FlicFile file = ThreeFrames();
+  file.frameCountField = 65535;
+  const Bytes whole = file.Serialize();
+  for (size_t length = 0; length <= whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    host.ClearCalls();
+    bv::AnimHandle* anim = Open(flicwriter::Truncate(whole, length));
+    EXPECT_LE(host.Count(Kind::FGetC), 16u + 6 * 6) << "the header, a prefix check and at most 5 chunk headers";
+    if (anim == nullptr) continue;
+    EXPECT_LE(anim->frameCount, 4);
+    api->CloseAnim(anim);
+  }
+}
+
+// A prefix chunk (0xF100, size 6 or more) at byte 128 is no frame: the
+// animation's chunk 0 is the one after it, where the open leaves the file.
+TEST_F(OpenTest, PrefixChunkAtByte128IsPassedOver) {
+  Init();
+  struct Case { const char* what; Bytes body; std::optional<int32_t> size; bool opens; };
+  const Case cases[] = {
+      {"an empty prefix", {}, std::nullopt, true},
+      {"a settings block larger than any frame", Bytes(200, 0x11), std::nullopt, true},
+      {"a prefix reaching past the end of the file", Bytes(10, 0x11), 5000, false},
+      {"a prefix reaching past any file", Bytes(10, 0x11), 0x7FFFFFF0, false},
+      {"0xF100 with a size below 6 is no prefix", {}, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlicFile file = ThreeFrames();
+    flicwriter::Chunk prefix = flicwriter::PrefixChunk(c.body);
+    prefix.sizeField = c.size;
+    file.chunks.insert(file.chunks.begin(), prefix);
+    file.frameCountField = 3;
+    host.ClearCalls();
+    animInfo = testhost::AnimInfoBuffer();
+    bv::AnimHandle* anim = Open(file);
+    ASSERT_EQ(anim != nullptr, c.opens);
+    if (anim == nullptr) {
+      EXPECT_TRUE(animInfo.ChangedWords().empty());
+      continue;
+    }
+    EXPECT_EQ(animInfo[AI::kFrameCount], 3);
+    EXPECT_EQ(host.CallsOf(Kind::Malloc).at(0).args[0], 40) << "the prefix is no frame chunk";
+    EXPECT_EQ(host.Position(anim->file), static_cast<bv::Word>(128 + 6 + c.body.size()));
+    api->CloseAnim(anim);
+  }
+}
+
+// Chunk sizes near 2^31 reach past the last position a 32-bit seek can name:
+// the chunk is the file's last, and neither build seeks over it.
+TEST_F(OpenTest, ChunkReachingPastAnyFileIsTheLast) {
+  Init();
+  flicwriter::Chunk huge = flicwriter::RawChunk(0x1234, Bytes(10, 0x22));
+  huge.sizeField = 0x7FFFFFF0;
+  FlicFile hugeNonFrame = ThreeFrames();
+  hugeNonFrame.chunks.insert(hugeNonFrame.chunks.begin() + 1, huge);
+  host.ClearCalls();
+  bv::AnimHandle* anim = Open(hugeNonFrame);
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(animInfo[AI::kFrameCount], 2);
+  EXPECT_EQ(host.Count(Kind::FGetC), 16u + 6 * 3) << "the header, the prefix check, chunks 0 and 1";
+  Frame8 first = Fetch8(anim, 0);
+  EXPECT_EQ(Fetch8(anim, 1).pixels, first.pixels) << "the huge chunk is no frame chunk";
+  EXPECT_EQ(anim->nextFrame, 0) << "rewound after it";
+  EXPECT_EQ(Fetch8(anim, 0).pixels, first.pixels);
+  api->CloseAnim(anim);
+
+  // A frame chunk of that size would need a chunk buffer no host gives.
+  host.ClearCalls();
+  EXPECT_EQ(Open(flicwriter::HugeChunkFile()), nullptr);
+  EXPECT_EQ(host.CallsOf(Kind::Malloc).at(0).args[0], 0x7FFFFFF0 - 6);
+  EXPECT_EQ(host.Count(Kind::FGetC), 16u + 6 * 2) << "the header, the prefix check, chunk 0";
 }
 
 TEST_F(OpenTest, EveryFailedAllocationIsReleasedInOrder) {

@@ -23,7 +23,8 @@ std::vector<GoldenSource> Sources() {
   for (const char* name : {"a.fli", "hopper.fli", "hopper_palette_chunk_second.fli", "crash-5762152299364352.fli"}) {
     sources.push_back({name, false});
   }
-  for (const char* name : {"writer-all-kinds.flc", "writer-colors.fli", "writer-non-frame-chunks.flc"}) {
+  for (const char* name : {"writer-all-kinds.flc", "writer-colors.fli", "writer-non-frame-chunks.flc",
+                           "writer-empty-prefix.fli"}) {
     sources.push_back({name, true});
   }
   return sources;
@@ -48,10 +49,47 @@ std::vector<uint32_t> Expand(const Frame8& frame) {
   return pixels;
 }
 
-class SampleTest : public FrameTest, public testing::WithParamInterface<GoldenSource> {};
+// Every way the host may answer FRead and Seek; FGetC gives -1 at the end.
+std::vector<testhost::HostAnswers> EveryReadAndSeekAnswer() {
+  using testhost::ReadAnswer;
+  using testhost::SeekAnswer;
+  std::vector<testhost::HostAnswers> all;
+  for (ReadAnswer read : {ReadAnswer::kByteCount, ReadAnswer::kBlocks, ReadAnswer::kZero, ReadAnswer::kMinusOne,
+                          ReadAnswer::kGarbage}) {
+    for (SeekAnswer seek : {SeekAnswer::kOldPosition, SeekAnswer::kZero, SeekAnswer::kMinusOne, SeekAnswer::kGarbage}) {
+      all.push_back({read, seek, testhost::EndOfFileByte::kMinusOne});
+    }
+  }
+  return all;
+}
 
-// Frames are played in order, as 8-bit and then, looping on, as 32-bit
-// frames, which must be the 8-bit ones looked up through their palettes.
+class SampleTest : public FrameTest, public testing::WithParamInterface<GoldenSource> {
+ protected:
+  // Frames are played in order, as 8-bit and then, looping on, as 32-bit
+  // frames, which must be the 8-bit ones looked up through their palettes.
+  void ExpectGoldenFrames(const Bytes& bytes, const std::vector<golden::GoldenFrame>& expected) {
+    bv::AnimHandle* anim = Open(bytes, GetParam().name);
+    ASSERT_NE(anim, nullptr);
+    ASSERT_EQ(static_cast<size_t>(anim->frameCount), expected.size());
+    std::vector<uint64_t> colourHashes;
+    for (const golden::GoldenFrame& want : expected) {
+      SCOPED_TRACE(testing::Message() << "frame " << want.frame);
+      Frame8 frame = Fetch8(anim, want.frame);
+      ASSERT_TRUE(frame.delivered);
+      EXPECT_EQ(golden::Fnv1a64(frame.pixels.data(), frame.pixels.size()), want.indexHash);
+      if (want.paletteHash) EXPECT_EQ(golden::PaletteHash(frame.palette.data()), *want.paletteHash);
+      colourHashes.push_back(ColourHash(Expand(frame)));
+    }
+    for (const golden::GoldenFrame& want : expected) {
+      Frame32 frame = Fetch32(anim, want.frame);
+      ASSERT_TRUE(frame.delivered);
+      EXPECT_EQ(ColourHash(frame.pixels), colourHashes[want.frame]) << "32-bit frame " << want.frame;
+    }
+    api->CloseAnim(anim);
+  }
+};
+
+// The same frames whatever the host's FRead and Seek answer.
 TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
   const GoldenSource& source = GetParam();
   std::string goldenPath = std::string(GOLDEN_DIR) + "/" + source.name + ".golden";
@@ -65,24 +103,12 @@ TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
   }
 
   host.SetLogging(false);
-  bv::AnimHandle* anim = Open(bytes, source.name);
-  ASSERT_NE(anim, nullptr);
-  ASSERT_EQ(static_cast<size_t>(anim->frameCount), expected.size());
-  std::vector<uint64_t> colourHashes;
-  for (const golden::GoldenFrame& want : expected) {
-    SCOPED_TRACE(testing::Message() << "frame " << want.frame);
-    Frame8 frame = Fetch8(anim, want.frame);
-    ASSERT_TRUE(frame.delivered);
-    EXPECT_EQ(golden::Fnv1a64(frame.pixels.data(), frame.pixels.size()), want.indexHash);
-    if (want.paletteHash) EXPECT_EQ(golden::PaletteHash(frame.palette.data()), *want.paletteHash);
-    colourHashes.push_back(ColourHash(Expand(frame)));
+  for (const testhost::HostAnswers& answers : EveryReadAndSeekAnswer()) {
+    SCOPED_TRACE(testhost::Describe(answers));
+    host.SetAnswers(answers);
+    ExpectGoldenFrames(bytes, expected);
+    if (HasFatalFailure()) return;
   }
-  for (const golden::GoldenFrame& want : expected) {
-    Frame32 frame = Fetch32(anim, want.frame);
-    ASSERT_TRUE(frame.delivered);
-    EXPECT_EQ(ColourHash(frame.pixels), colourHashes[want.frame]) << "32-bit frame " << want.frame;
-  }
-  api->CloseAnim(anim);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampleTest, testing::ValuesIn(Sources()),

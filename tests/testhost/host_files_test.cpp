@@ -71,6 +71,39 @@ TEST_F(HostFilesTest, ReadAndFGetCStopAtTheEnd) {
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
 
+// The answers change only the results: the bytes, the positions and the
+// end of the file stay as they are.
+TEST_F(HostFilesTest, AnswersChangeOnlyTheResults) {
+  using testhost::ReadAnswer;
+  using testhost::SeekAnswer;
+  struct Case { testhost::HostAnswers answers; Word whole, part, seek, end; };
+  const Case cases[] = {
+      {{ReadAnswer::kByteCount, SeekAnswer::kOldPosition, testhost::EndOfFileByte::kMinusOne}, 4, 6, 10, -1},
+      {{ReadAnswer::kBlocks, SeekAnswer::kZero, testhost::EndOfFileByte::kZero}, 1, 0, 0, 0},
+      {{ReadAnswer::kZero, SeekAnswer::kMinusOne, testhost::EndOfFileByte::kMinusOne}, 0, 0, -1, -1},
+      {{ReadAnswer::kMinusOne, SeekAnswer::kGarbage, testhost::EndOfFileByte::kMinusOne}, -1, -1,
+       testhost::kGarbageAnswer, -1},
+      {{ReadAnswer::kGarbage, SeekAnswer::kOldPosition, testhost::EndOfFileByte::kMinusOne},
+       testhost::kGarbageAnswer, testhost::kGarbageAnswer, 10, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testhost::Describe(c.answers));
+    host.SetAnswers(c.answers);
+    bv::HostFile file = dos.Open("ten");
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(dos.Read(file, buffer, 4), c.whole);
+    EXPECT_EQ(dos.Read(file, buffer, 8), c.part);
+    EXPECT_EQ(buffer[5], 0xFF);
+    EXPECT_EQ(host.Position(file), 10);
+    EXPECT_EQ(dos.Seek(file, 2, bv::dos::kFromStart), c.seek);
+    EXPECT_EQ(host.Position(file), 2);
+    dos.Seek(file, 10, bv::dos::kFromStart);
+    EXPECT_EQ(dos.FGetC(file), c.end);
+    dos.Close(file);
+  }
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
 TEST_F(HostFilesTest, HandlesAreDistinctiveAndNeverReused) {
   std::set<bv::HostFile> seen;
   for (int i = 0; i < 5; ++i) {

@@ -1,0 +1,51 @@
+// What the host's FRead, Seek and FGetC answer. The contract leaves the read
+// and seek results to the host and says nothing of FGetC at the end of the
+// file, so a host may answer in any of these ways; the plug-in must play the
+// same frames under each.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "host_records.h"
+
+namespace testhost {
+
+enum class ReadAnswer {
+  kByteCount,  // bytes read, 0 at the end
+  kBlocks,     // as fread(buffer, length, 1, f): 1 when all were read, else 0
+  kZero,
+  kMinusOne,
+  kGarbage,  // kGarbageAnswer, whatever happened
+};
+
+enum class SeekAnswer {
+  kOldPosition,  // the position before the seek
+  kZero,
+  kMinusOne,
+  kGarbage,
+};
+
+enum class EndOfFileByte {
+  kMinusOne,  // FGetC gives -1 at the end, as on AROS
+  kZero,
+};
+
+constexpr bv::Word kGarbageAnswer = 0x13572468;
+
+struct HostAnswers {
+  ReadAnswer read = ReadAnswer::kByteCount;
+  SeekAnswer seek = SeekAnswer::kOldPosition;
+  EndOfFileByte endOfFile = EndOfFileByte::kMinusOne;
+};
+
+// The answer to a read that asked for length bytes and got count of them.
+bv::Word ReadResult(ReadAnswer answer, bv::Word count, bv::Word length);
+// The answer to a seek that left previous behind.
+bv::Word SeekResult(SeekAnswer answer, bv::Word previous);
+bv::Word EndOfFileResult(EndOfFileByte answer);
+
+std::string Describe(const HostAnswers& answers);  // "read=blocks seek=-1 eof=-1"
+inline void PrintTo(const HostAnswers& answers, std::ostream* out) { *out << Describe(answers); }
+
+}  // namespace testhost
