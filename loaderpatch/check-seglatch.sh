@@ -2,8 +2,9 @@
 # Checks that an object is an AROS x86-64 program the platform can load:
 #   check-seglatch.sh <object> [entry-symbol]
 # ET_REL, EM_X86_64, OS/ABI 15, ABI version 1, no undefined or COMMON
-# symbols, only the relocation kinds the platform applies, and the entry
-# function at offset 0 of the first allocated section.
+# symbols, only the relocation kinds the platform applies wherever it places
+# the sections (64-bit absolute, PC-relative), and the entry function at
+# offset 0 of the first allocated section.
 set -u
 
 object=$1
@@ -36,8 +37,10 @@ undefined=$(nm -u "$object" | awk '{ print $NF }' | tr '\n' ' ')
 common=$(nm "$object" | awk '$2 == "C" || $2 == "c" { print $NF }' | tr '\n' ' ')
 [ -z "$common" ] || fail "COMMON symbols: $common"
 
-bad_relocations=$(readelf -rW "$object" | awk '
-    $3 ~ /^R_/ && $3 !~ /^R_X86_64_(64|PC32|PLT32|32|32S)$/ { print $3 }' | sort -u | tr '\n' ' ')
+relocation_kinds=$(readelf -rW "$object" | awk '$3 ~ /^R_/ { print $3 }' | sort -u)
+low_only=$(echo "$relocation_kinds" | grep -E '^R_X86_64_32S?$' | tr '\n' ' ')
+[ -z "$low_only" ] || fail "32-bit absolute relocations, which resolve only below 2 GiB: $low_only"
+bad_relocations=$(echo "$relocation_kinds" | grep -vE '^(R_X86_64_(64|PC32|PLT32|32|32S))?$' | tr '\n' ' ')
 [ -z "$bad_relocations" ] || fail "relocations the platform does not apply: $bad_relocations"
 
 # Index of the first section with the A flag; the flags column is present

@@ -6,6 +6,7 @@
 
 static const char FAILURE_MESSAGE[] = "Could not patch LoadSeg\n";
 const ULONG DRAIN_STEP_TICKS = 1;
+const ULONG GRACE_TICKS = 50;  // one second at 50 ticks a second
 
 static APTR Replacement()
 {
@@ -36,13 +37,17 @@ static bool RemovePatch(Library *DOSBase, Library *SysBase)
     return ours;
 }
 
-// One more step after the count reaches zero covers a task that had just
-// left the count but not yet returned from the replacement's code.
+// A caller that read the vector just before it was restored may not have
+// raised the count yet, and one that has lowered it may still be on its way
+// out; we assume no caller stays on those few instructions around the count
+// for as long as the grace period.
 static void WaitForCallersToLeave(Library *DOSBase)
 {
-    while (CallersInside() != 0)
-        Delay(DRAIN_STEP_TICKS, DOSBase);
-    Delay(DRAIN_STEP_TICKS, DOSBase);
+    do {
+        while (CallersInside() != 0)
+            Delay(DRAIN_STEP_TICKS, DOSBase);
+        Delay(GRACE_TICKS, DOSBase);
+    } while (CallersInside() != 0);
 }
 
 int RunSeglatch(Library *SysBase)

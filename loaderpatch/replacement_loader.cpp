@@ -35,14 +35,19 @@ static BPTR StartThroughEmulator(CONST_STRPTR name, Library *DOSBase)
     return emulator;
 }
 
+// Kept out of line, so the replacement itself is only the count around one
+// call.
+static __attribute__((noinline)) BPTR LoadOrRoute(CONST_STRPTR name, Library *DOSBase)
+{
+    if (name && IsRouted(name, DOSBase))
+        return StartThroughEmulator(name, DOSBase);
+    return oldLoadSeg(name, DOSBase);
+}
+
 extern "C" BPTR Dos_25_MyLoadSeg(CONST_STRPTR name, Library *DOSBase)
 {
     EnterReplacement();
-    BPTR segments;
-    if (name && IsRouted(name, DOSBase))
-        segments = StartThroughEmulator(name, DOSBase);
-    else
-        segments = oldLoadSeg(name, DOSBase);
+    BPTR segments = LoadOrRoute(name, DOSBase);
     LeaveReplacement();
     return segments;
 }

@@ -11,7 +11,8 @@ const char kModuleName[] = "flic";
 const char kAuthor[] = "The flic.bvp developers";
 const char kDescription[] = "Enables Brevanta to load FLI/FLC anims";
 const char kTerms[] = "Freeware";
-const char kUrl[] = "https://flic-bvp.example.org/";
+// The project has no public home; hosts show this where a web address would be.
+const char kUrl[] = "no web site";
 const char kDate[] = "18.05.23";
 const char kFormatName[] = "FLI/FLC";
 const char kExtensions[] = "fli|flc";

@@ -1,5 +1,6 @@
 #include "relocation.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "error_text.h"
@@ -50,9 +51,16 @@ bool ApplyOne(const RelocationContext& context, size_t index, const Elf32_Rel& r
   uint32_t symbol_address;
   if (!ResolveSymbol(context, index, ELF32_R_SYM(rel.r_info), &symbol_address, error)) return false;
   uint8_t* place = context.segments.Base(context.target) + rel.r_offset;
-  uint32_t value;
-  std::memcpy(&value, place, sizeof value);
-  value += symbol_address;
+  int32_t addend;
+  std::memcpy(&addend, place, sizeof addend);
+  // S + A must be an address; a PC-relative field then reaches it from
+  // anywhere, as i386 addresses wrap around at 4 GiB.
+  const int64_t target_address = int64_t{symbol_address} + addend;
+  if (target_address < 0 || target_address > int64_t{UINT32_MAX}) {
+    return Fail(error, Where(context, index) + ": symbol at " + Hex(symbol_address) + " plus addend " +
+                           std::to_string(addend) + " lies outside the 32-bit address space");
+  }
+  uint32_t value = static_cast<uint32_t>(target_address);
   if (type == R_386_PC32) value -= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(place));
   std::memcpy(place, &value, sizeof value);
   return true;

@@ -1,6 +1,8 @@
 // Applies the object's REL relocations to the loaded segments. Only the two
 // types the platform supports are accepted: R_386_32 (S + A) and
-// R_386_PC32 (S + A - P), the addend A being the value stored in place.
+// R_386_PC32 (S + A - P), the addend A being the signed value stored in
+// place; one whose S + A lies outside the 32-bit address space is refused
+// rather than truncated.
 #pragma once
 
 #include <string>

@@ -62,6 +62,13 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunSettings& se
   } else {
     errPath = TemporaryOutput(&err);
   }
+  if (settings.stdoutTerminal && master >= 0) {
+    close(out);
+    out = dup(err);
+  } else if (!settings.stdoutPath.empty()) {
+    close(out);
+    out = open(settings.stdoutPath.c_str(), O_WRONLY);
+  }
   RunResult result;
   pid_t child = fork();
   if (child == 0) ExecChild(argv, settings, out, err);

@@ -17,6 +17,8 @@ struct RunSettings {
   long fileSizeLimit = -1;                     // RLIMIT_FSIZE in bytes, -1: unlimited
   std::vector<std::string> environment;        // extra NAME=VALUE entries
   bool stderrTerminal = false;                 // standard error on a pseudo-terminal
+  bool stdoutTerminal = false;                 // standard output on it too (with stderrTerminal); err gets both
+  std::string stdoutPath;                      // standard output into this file (e.g. /dev/full); out is empty
 };
 
 RunResult RunProgram(const std::vector<std::string>& argv, const RunSettings& settings = RunSettings());

@@ -6,6 +6,7 @@
 
 #include "bvhost_runner.h"
 #include "plugin_fixture.h"
+#include "samples.h"
 #include "scratch_dir.h"
 #include "test_files.h"
 
@@ -72,6 +73,7 @@ TEST_F(DumpTest, BytesEqualWhatThePluginDelivers) {
        }()},
   };
   for (const auto& entry : cases) {
+    if (entry.c.file != demo && !flictest::SamplesPresent()) continue;  // skipped below
     for (bool eightBit : {false, true}) {
       std::vector<std::string> args{"dump", entry.c.file};
       if (!entry.c.order.empty()) args.insert(args.end(), {"--order", entry.c.order});
@@ -84,6 +86,7 @@ TEST_F(DumpTest, BytesEqualWhatThePluginDelivers) {
       EXPECT_TRUE(result.out == expected) << entry.c.label << (eightBit ? " 8-bit" : " 32-bit");
     }
   }
+  SKIP_WITHOUT_SAMPLES();  // after the demo's cases
 }
 
 // The two output forms agree: each 32-bit value is the palette entry of the
@@ -112,13 +115,15 @@ TEST(Dump, EightBitFormExpandsToTheColourForm) {
 // Hosts before interface 9 get no palette pointer: the indices still come,
 // the palette is written as zeros, and standard error says so.
 TEST(Dump, OldInterfaceWritesZeroPalettes) {
-  RunResult now = RunBvhost({"dump", "--8bit", Sample("hopper.fli")});
-  RunResult old = RunBvhost({"dump", "--8bit", "--interface-version", "8", Sample("hopper.fli")});
+  ScratchDir scratch;
+  std::string small = scratch.Write("small.flc", SmallFlic(flicwriter::kFlcMagic, 1, 40, 8).Serialize());
+  RunResult now = RunBvhost({"dump", "--8bit", small});
+  RunResult old = RunBvhost({"dump", "--8bit", "--interface-version", "8", small});
   ASSERT_EQ(old.exitCode, 0) << old.err;
-  ASSERT_EQ(old.out.size(), 128u * 128 + 1024);
-  EXPECT_EQ(old.out.substr(0, 128 * 128), now.out.substr(0, 128 * 128));
-  EXPECT_EQ(old.out.substr(128 * 128), std::string(1024, '\0'));
-  EXPECT_NE(now.out.substr(128 * 128), std::string(1024, '\0'));
+  ASSERT_EQ(old.out.size(), 24u * 10 + 1024);
+  EXPECT_EQ(old.out.substr(0, 24 * 10), now.out.substr(0, 24 * 10));
+  EXPECT_EQ(old.out.substr(24 * 10), std::string(1024, '\0'));
+  EXPECT_NE(now.out.substr(24 * 10), std::string(1024, '\0'));
   EXPECT_NE(old.err.find("no palette"), std::string::npos) << old.err;
 }
 

@@ -30,52 +30,152 @@ void ExpectFailure(const ErrorCase& c, const ScratchDir& scratch, const RunSetti
   EXPECT_EQ(scratch.Entries(), before) << c.label << " left files behind";
 }
 
+// A 3-frame FLC in the scratch directory.
+std::string SmallFile(const ScratchDir& scratch) {
+  return scratch.Write("small.flc", SmallFlic(flicwriter::kFlcMagic, 3, 40, 8).Serialize());
+}
+
 TEST(Errors, InputModuleAndUsage) {
   ScratchDir scratch;
-  std::string hopper = Sample("hopper.fli");
-  std::string text = scratch.Write("notes.txt", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'l', 'i', 'c', '\n'});
+  std::string small = SmallFile(scratch);
   std::string garbage = scratch.Write("garbage.bvp", std::vector<uint8_t>(64, 0x5A));
   std::string missing = scratch / "missing.fli";
-  // Cut inside its first chunk header: no frame of it is in the file.
-  std::string refused =
-      scratch.Write("cut.flc", flicwriter::Truncate(SmallFlic(flicwriter::kFlcMagic, 2, 40, 8).Serialize(), 131));
   const ErrorCase cases[] = {
       {"missing file", {"info", missing}, 3, "cannot read " + missing + ": No such file or directory"},
       {"directory as input", {"frames", scratch.path(), scratch / "out"}, 3, "it is a directory"},
-      {"text file", {"info", text}, 4, "not a FLIC file or damaged: " + text},
-      {"refused file", {"sheet", refused, scratch / "s.png"}, 4, "not a FLIC file or damaged: " + refused},
-      {"missing module", {"info", hopper, "--module", scratch / "none.bvp"}, 5,
+      {"missing module", {"info", small, "--module", scratch / "none.bvp"}, 5,
        "cannot load module: cannot open module file '" + scratch / "none.bvp" + "': No such file or directory"},
-      {"module not ELF", {"info", "--module", garbage, hopper}, 5, "cannot load module: " + garbage + ": "},
-      {"no command", {}, 2, "no command given"},
-      {"unknown command", {"play", hopper}, 2, "unknown command 'play'"},
-      {"unknown option", {"info", hopper, "--fast"}, 2, "unknown option --fast"},
-      {"option of another command", {"dump", hopper, "--columns", "3"}, 2, "--columns does not apply to dump"},
-      {"operand missing", {"frames", hopper}, 2, "usage: bvhost frames [options] FILE OUTDIR"},
-      {"negative first", {"frames", hopper, scratch / "out", "--first", "-1"}, 2, "--first: '-1' is not"},
-      {"scale zero", {"sheet", hopper, scratch / "s.png", "--scale", "0"}, 2, "--scale: '0' is not"},
-      {"bad list", {"dump", hopper, "--order", "1-x"}, 2, "--order: '1-x' is not"},
-      {"bad host version", {"info", hopper, "--host-version", "10"}, 2, "MAJOR.MINOR"},
-      {"value missing", {"bench", hopper, "--seconds"}, 2, "--seconds needs a value"},
-      {"first past the end", {"frames", hopper, scratch / "out", "--first", "1"}, 2, "has 1 frames"},
+      {"module not ELF", {"info", "--module", garbage, small}, 5, "cannot load module: " + garbage + ": "},
+      {"no command", {}, 2, "no command given (see bvhost --help)"},
+      {"unknown command", {"play", small}, 2, "unknown command 'play' (see bvhost --help)"},
+      {"unknown option", {"info", small, "--fast"}, 2, "unknown option --fast (see bvhost info --help)"},
+      {"unknown short option", {"sheet", small, scratch / "s.png", "-x"}, 2,
+       "unknown option -x (see bvhost sheet --help)"},
+      {"unknown option, no command", {"--fast"}, 2, "unknown option --fast (see bvhost --help)"},
+      {"option of another command", {"dump", small, "--columns", "3"}, 2,
+       "--columns does not apply to dump (see bvhost dump --help)"},
+      {"command option before the command", {"--8bit", "dump", small}, 2,
+       "--8bit is an option of dump: give it after the command"},
+      {"flag given a value", {"dump", small, "--8bit=1"}, 2, "--8bit takes no value"},
+      {"operand missing", {"frames", small}, 2, "usage: bvhost frames [options] FILE OUTDIR"},
+      {"operand too many", {"info", small, small}, 2, "usage: bvhost info [options] FILE"},
+      {"negative first", {"frames", small, scratch / "out", "--first", "-1"}, 2, "--first: '-1' is not"},
+      {"count zero", {"dump", small, "--count", "0"}, 2, "--count: '0' is not"},
+      {"scale zero", {"sheet", small, scratch / "s.png", "--scale", "0"}, 2, "--scale: '0' is not"},
+      {"bad list", {"dump", small, "--order", "1-x"}, 2, "--order: '1-x' is not"},
+      {"order with first", {"gif", small, scratch / "a.gif", "--order", "1", "--first", "0"}, 2,
+       "--order lists the frames itself"},
+      {"bad host version", {"info", small, "--host-version", "10"}, 2, "MAJOR.MINOR"},
+      {"value missing", {"bench", small, "--seconds"}, 2, "--seconds needs a value: S"},
+      {"help on an unknown command", {"help", "play"}, 2, "unknown command 'play'"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
 }
 
+// Files the plug-in refuses whatever it does with files cut short inside
+// their frames: bvhost says what is wrong with each.
+TEST(Errors, RefusedFilesSayWhy) {
+  ScratchDir scratch;
+  flicwriter::Bytes whole = SmallFlic(flicwriter::kFlcMagic, 3, 40, 8).Serialize();
+  flicwriter::Bytes tinyChunk = whole;
+  tinyChunk[128] = 2;  // the first chunk's size, 32-bit little-endian
+  tinyChunk[129] = tinyChunk[130] = tinyChunk[131] = 0;
+  std::string text = scratch.Write("notes.txt", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'l', 'i', 'c', '\n'});
+  std::string tiny = scratch.Write("tiny.flc", {0x10, 0, 0});
+  std::string header = scratch.Write("header.flc", flicwriter::Truncate(whole, 60));
+  std::string chunk = scratch.Write("chunk.flc", tinyChunk);
+  const ErrorCase cases[] = {
+      {"text file", {"info", text}, 4,
+       text + " is not a FLIC file: bytes 4 and 5 hold 0x2061, where FLI files have 0xAF11 and FLC files 0xAF12"},
+      {"three bytes", {"sheet", tiny, scratch / "s.png"}, 4, tiny + " is not a FLIC file: it holds only 3 bytes"},
+      {"header cut short", {"info", header}, 4, header + " is damaged: the header is cut short, 60 of its 128 bytes"},
+      {"first chunk's size below its header", {"dump", chunk}, 4,
+       chunk + " is damaged: frame chunk 1 of 3 (at byte 128) gives its size as 2, less than its own 6-byte header"},
+  };
+  for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
+
+  // A pipe is named as such, not taken for a damaged file.
+  std::string small = SmallFile(scratch);
+  RunResult piped = RunProgram({"/bin/sh", "-c", "cat '" + small + "' | '" BVHOST_PATH "' info /dev/stdin"});
+  EXPECT_EQ(piped.exitCode, 3) << piped.err;
+  EXPECT_EQ(piped.err, "bvhost: cannot read /dev/stdin: it is a pipe or another input that cannot seek, and the "
+                       "plug-in seeks in its files; save it to a file first\n");
+}
+
 TEST(Errors, UnwritableOutputs) {
   ScratchDir scratch;
-  std::string hopper = Sample("hopper.fli");
+  std::string small = SmallFile(scratch);
   std::string file = scratch.Write("plain-file", {1, 2, 3});
   mkdir((scratch / "a-directory").c_str(), 0755);
   const ErrorCase cases[] = {
-      {"OUTDIR is a file", {"frames", hopper, file}, 7, "cannot write to " + file + ": not a directory"},
-      {"OUTDIR's parent missing", {"frames", hopper, scratch / "no/such"}, 7,
+      {"OUTDIR is a file", {"frames", small, file}, 7, "cannot write to " + file + ": not a directory"},
+      {"OUTDIR's parent missing", {"frames", small, scratch / "no/such"}, 7,
        "cannot write to " + scratch / "no/such" + ": No such file or directory"},
-      {"sheet in a missing directory", {"sheet", hopper, scratch / "no/s.png"}, 7,
+      {"sheet in a missing directory", {"sheet", small, scratch / "no/s.png"}, 7,
        "cannot write to " + scratch / "no" + ": No such file or directory"},
-      {"sheet over a directory", {"sheet", hopper, scratch / "a-directory"}, 7, "not a regular file"},
+      {"sheet over a directory", {"sheet", small, scratch / "a-directory"}, 7, "not a regular file"},
+      {"gif over a directory", {"gif", small, scratch / "a-directory"}, 7, "not a regular file"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
+}
+
+// Whatever the command, output that does not reach standard output fails.
+TEST(Errors, FailedWriteToStandardOutputIsExit7) {
+  ScratchDir scratch;
+  std::string small = SmallFile(scratch);
+  RunSettings full;
+  full.stdoutPath = "/dev/full";
+  const std::vector<std::string> commands[] = {
+      {"info", small},      {"dump", small},          {"sheet", small, "-"}, {"gif", small, "-"},
+      {"bench", small, "--seconds", "0.05"}, {"--help"}, {"frames", "--help"}, {"--version"},
+  };
+  for (const auto& args : commands) {
+    RunResult result = RunBvhost(args, full);
+    EXPECT_EQ(result.exitCode, 7) << args[0] << ": " << result.err;
+    EXPECT_EQ(result.err, "bvhost: cannot write to standard output: No space left on device\n") << args[0];
+  }
+}
+
+// A frame past the last is refused before anything is decoded or written,
+// the same way by every command that takes frames.
+TEST(Errors, RequestPastTheEndIsRefusedUpFront) {
+  ScratchDir scratch;
+  std::string small = SmallFile(scratch);
+  const std::vector<std::string> commands[] = {
+      {"frames", small, scratch / "out"}, {"sheet", small, scratch / "s.png"}, {"gif", small, scratch / "a.gif"},
+      {"dump", small}, {"bench", small}};
+  const struct {
+    std::vector<std::string> options;
+    std::string request;
+  } requests[] = {
+      {{"--order", "0,3,1"}, "--order: frame 3 is past the end"},
+      {{"--first", "3"}, "--first 3 is past the end"},
+      {{"--first", "1", "--count", "3"}, "--count 3 from frame 1 (up to frame 3) is past the end"},
+  };
+  for (const auto& command : commands) {
+    for (const auto& r : requests) {
+      std::vector<std::string> args = command;
+      args.insert(args.end(), r.options.begin(), r.options.end());
+      std::string label = command[0] + " " + r.options[0];
+      ExpectFailure({label.c_str(), args, 2, r.request + ": " + small + " has 3 frames (0 to 2)"}, scratch);
+    }
+  }
+}
+
+// A file of 0 frames: every command that takes frames refuses it alike;
+// info describes it.
+TEST(Errors, ZeroFramesAlikeForEveryCommand) {
+  ScratchDir scratch;
+  std::string empty = scratch.Write("empty.flc", SmallFlic(flicwriter::kFlcMagic, 0, 40, 8).Serialize());
+  const std::vector<std::string> commands[] = {
+      {"frames", empty, scratch / "out"}, {"sheet", empty, scratch / "s.png"}, {"gif", empty, scratch / "a.gif"},
+      {"dump", empty}, {"bench", empty}, {"dump", empty, "--order", "0"}};
+  for (const auto& args : commands) {
+    ExpectFailure({args[0].c_str(), args, 6, "no frame to deliver: " + empty + " has 0 frames"}, scratch);
+  }
+  RunResult info = RunBvhost({"info", empty});
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("\nframes=0\n"), std::string::npos) << info.out;
 }
 
 // A write that fails part way (here at the file size limit) leaves neither
@@ -100,40 +200,41 @@ TEST(Errors, FailedWritesLeaveNoPartialPng) {
   }
 }
 
-// The plug-in refuses frame numbers past the last: dump names the index,
-// after writing the frames before it.
-TEST(Errors, UndeliveredFrameIsNamed) {
-  ScratchDir scratch;
-  RunResult result = RunBvhost({"dump", Sample("hopper.fli"), "--order", "0,1"});
-  EXPECT_EQ(result.exitCode, 6);
-  EXPECT_EQ(result.err, "bvhost: the plug-in did not deliver frame 1 of " + Sample("hopper.fli") + "\n");
-  EXPECT_EQ(result.out.size(), 128u * 128 * 4) << "frame 0 was written";
-
-  std::string empty = scratch.Write("empty.flc", SmallFlic(flicwriter::kFlcMagic, 0, 40, 8).Serialize());
-  ExpectFailure({"no frames", {"sheet", empty, scratch / "s.png"}, 6, "has 0 frames"}, scratch);
-}
-
 TEST(Help, ExplainsEveryCommandAndOption) {
   RunResult overview = RunBvhost({"--help"});
   ASSERT_EQ(overview.exitCode, 0);
-  for (const char* word : {"info FILE", "frames FILE OUTDIR", "sheet FILE OUT.png", "dump FILE", "bench FILE",
-                           "--module PATH", "--host-version", "--interface-version", "Exit codes"}) {
+  EXPECT_EQ(RunBvhost({"-h"}).out, overview.out);
+  EXPECT_EQ(RunBvhost({"help"}).out, overview.out);
+  for (const char* word : {"info FILE", "frames FILE OUTDIR", "sheet FILE OUT.png", "gif FILE OUT.gif", "dump FILE",
+                           "bench FILE", "-h, --help", "-V, --version", "--module PATH", "--host-version",
+                           "--interface-version", "--order LIST", "--first N", "--count N", "--8bit", "--columns N",
+                           "--scale K", "--seconds S", "Exit codes"}) {
     EXPECT_NE(overview.out.find(word), std::string::npos) << word;
   }
   const std::map<std::string, std::vector<std::string>> own = {
       {"info", {}},
-      {"frames", {"--8bit", "--first N", "--count N"}},
-      {"sheet", {"--columns N", "--scale K"}},
-      {"dump", {"--8bit", "--order LIST"}},
-      {"bench", {"--8bit", "--seconds S"}},
+      {"frames", {"--8bit", "--order LIST", "--first N", "--count N", "other frame-*.png", "64 megapixels"}},
+      {"sheet", {"--columns N", "--scale K", "--order LIST", "OUT.png -"}},
+      {"gif", {"--order LIST", "local colour table", "GetFrameDelay", "OUT.gif -"}},
+      {"dump", {"--8bit", "--order LIST", "--first N"}},
+      {"bench", {"--8bit", "--seconds S", "--order LIST"}},
   };
-  for (const auto& [command, options] : own) {
+  for (const auto& [command, words] : own) {
     RunResult page = RunBvhost({command, "--help"});
     EXPECT_EQ(page.exitCode, 0) << command;
     EXPECT_EQ(page.out.rfind("usage: bvhost " + command, 0), 0u) << page.out;
-    for (const std::string& option : options) EXPECT_NE(page.out.find(option), std::string::npos) << command << option;
+    for (const std::string& word : words) EXPECT_NE(page.out.find(word), std::string::npos) << command << word;
     EXPECT_NE(page.out.find("--module PATH"), std::string::npos) << command;
     EXPECT_EQ(RunBvhost({"help", command}).out, page.out) << command;
+    EXPECT_EQ(RunBvhost({command, "-h"}).out, page.out) << command;
+  }
+}
+
+TEST(Help, VersionNamesBvhostAndTheModule) {
+  for (const char* flag : {"--version", "-V"}) {
+    RunResult result = RunBvhost({flag});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "bvhost 1.2\nmodule " BUILD_DIR "/flic.bvp: flic.bvp 1.2 (18.05.23) [AROS]\n");
   }
 }
 

@@ -2,6 +2,8 @@
 // which the tests know independently of the plug-in.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "bvhost_runner.h"
@@ -136,6 +138,89 @@ TEST(Sheet, NumbersTellCellsApart) {
   EXPECT_NE(label(1), label(7));
   EXPECT_NE(label(11), label(17));
   EXPECT_NE(label(1), label(11));
+}
+
+TEST(Frames, OrderWritesTheListedFrames) {
+  ScratchDir scratch;
+  std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
+  RunResult result = RunBvhost({"frames", demo, scratch / "out", "--order", "39,0,20-21"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::set<std::string> expected;
+  for (int frame : {39, 0, 20, 21}) expected.insert("out/" + FrameName(frame));
+  EXPECT_EQ(scratch.Entries("out"), expected);
+  for (int frame : {39, 0, 20, 21}) {
+    EXPECT_EQ(CellMismatches(ReadRgbPng(scratch / ("out/" + FrameName(frame))), frame, 0, 0, 1, 1), 0u) << frame;
+  }
+}
+
+// frame-*.png files of another run are left as they are, and the warning
+// names them before anything is written; a rerun of the same frames is quiet.
+TEST(Frames, OtherFrameFilesInOutdirAreNamedAndLeft) {
+  ScratchDir scratch;
+  std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
+  mkdir((scratch / "out").c_str(), 0755);
+  scratch.Write("out/frame-0007.png", {1});
+  scratch.Write("out/frame-0099.png", {2});
+  scratch.Write("out/notes.txt", {3});
+  RunResult result = RunBvhost({"frames", demo, scratch / "out", "--count", "3"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "bvhost: warning: " + scratch / "out" +
+                            " already holds 2 frame-*.png files that this run does not write (frame-0007.png to "
+                            "frame-0099.png); they are left as they are\n");
+  EXPECT_EQ(ReadBytes(scratch / "out/frame-0007.png"), std::vector<uint8_t>{1});
+  EXPECT_EQ(ReadBytes(scratch / "out/frame-0099.png"), std::vector<uint8_t>{2});
+  EXPECT_EQ(scratch.Entries("out").size(), 6u);
+
+  RunResult again = RunBvhost({"frames", demo, scratch / "out", "--order", "0-2,7,99-99"});
+  EXPECT_EQ(again.exitCode, 2) << "frame 99 is past the end";
+  RunResult rerun = RunBvhost({"frames", demo, scratch / "out", "--order", "0-2,7"});
+  EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
+  EXPECT_NE(rerun.err.find("holds 1 frame-*.png file that this run does not write (frame-0099.png); it is left"),
+            std::string::npos)
+      << rerun.err;
+}
+
+// Frames above 64 megapixels: a warning before the first is written (here
+// the write then fails at the file size limit, so the test stays short).
+TEST(Frames, HugeFramesAreAnnouncedBeforeWriting) {
+  ScratchDir scratch;
+  flicwriter::FlicFile huge;
+  huge.width = 8200;
+  huge.height = 8200;
+  huge.chunks = {flicwriter::Frame({}), flicwriter::Frame({})};
+  std::string file = scratch.Write("huge.flc", huge.Serialize());
+  RunSettings limited;
+  limited.fileSizeLimit = 10000;
+  RunResult result = RunBvhost({"frames", file, scratch / "out", "--8bit"}, limited);
+  EXPECT_EQ(result.exitCode, 7) << result.err;
+  EXPECT_EQ(result.err.rfind("bvhost: warning: each frame is 8200x8200 pixels (67 megapixels), more than any screen "
+                             "shows at once; writing 2 of them takes long and much space\n",
+                             0),
+            0u)
+      << result.err;
+
+  RunResult small = RunBvhost({"frames", scratch.Write("demo.flc", Demo().file.Serialize()), scratch / "d"});
+  EXPECT_EQ(small.err, "");
+}
+
+TEST(Sheet, OrderChoosesTheCellsAndDashIsStandardOutput) {
+  ScratchDir scratch;
+  std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
+  RunResult result = RunBvhost({"sheet", demo, scratch / "s.png", "--order", "5,3,39", "--columns", "3"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  RgbPicture sheet = ReadRgbPng(scratch / "s.png");
+  ASSERT_EQ(sheet.width, 4 + 3 * (kW + 4));
+  ASSERT_EQ(sheet.height, 4 + kH + 11 + 4);
+  int cell = 0;
+  for (int frame : {5, 3, 39}) {
+    EXPECT_EQ(CellMismatches(sheet, frame, 4 + cell * (kW + 4), 4, 1, 1), 0u) << "cell " << cell;
+    ++cell;
+  }
+
+  RunResult piped = RunBvhost({"sheet", demo, "-", "--order", "5,3,39", "--columns", "3"});
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  std::vector<uint8_t> file = ReadBytes(scratch / "s.png");
+  EXPECT_TRUE(piped.out == std::string(file.begin(), file.end()));
 }
 
 }  // namespace

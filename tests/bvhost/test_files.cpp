@@ -1,8 +1,10 @@
 #include "test_files.h"
 
+#include "samples.h"
+
 namespace bvhosttest {
 
-std::string Sample(const std::string& name) { return std::string(FLIC_SAMPLES_DIR) + "/" + name; }
+std::string Sample(const std::string& name) { return flictest::SamplesDir() + "/" + name; }
 
 flicwriter::FlicFile SmallFlic(uint16_t magic, int frames, uint32_t speed, uint16_t depth) {
   flicwriter::Animation animation;

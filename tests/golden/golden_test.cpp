@@ -3,6 +3,8 @@
 // was asked to encode.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,7 +42,12 @@ TEST_P(WriterFixture, GoldenDescribesTheGeneratedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, WriterFixture,
                          testing::Values("writer-all-kinds.flc", "writer-colors.fli",
-                                         "writer-non-frame-chunks.flc", "writer-empty-prefix.fli"));
+                                         "writer-non-frame-chunks.flc", "writer-empty-prefix.fli"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 TEST(GoldenFile, RealSampleHasEveryFrame) {
   std::vector<golden::GoldenFrame> frames =

@@ -1,7 +1,6 @@
 #include "elf_loader.h"
 
 #include "elf_relocation.h"
-#include "low_memory.h"
 
 #include <cstring>
 #include <elf.h>
@@ -22,8 +21,8 @@ bool ReadAt(const std::vector<uint8_t> &file, uint64_t offset, T &value)
 
 class ObjectLoader {
 public:
-    ObjectLoader(const std::vector<uint8_t> &file, LoadedImage &image, std::string &error)
-        : file_(file), image_(image), error_(error) {}
+    ObjectLoader(const std::vector<uint8_t> &file, LoadedImage &image, std::string &error, Placement placement)
+        : file_(file), image_(image), error_(error), placement_(placement) {}
 
     SegList Load()
     {
@@ -108,9 +107,9 @@ private:
         }
         // The contents follow the header directly, at their alignment.
         uint64_t total = SEGMENT_HEADER + section.sh_size;
-        uint8_t *mapping = static_cast<uint8_t *>(MapLowMemory(align - SEGMENT_HEADER + total));
+        uint8_t *mapping = static_cast<uint8_t *>(MapSegmentMemory(align - SEGMENT_HEADER + total, placement_));
         if (!mapping) {
-            Fail("no memory below 2 GiB");
+            Fail("no memory for a segment");
             return nullptr;
         }
         uint8_t *segment = mapping + align - SEGMENT_HEADER;
@@ -212,6 +211,7 @@ private:
     const std::vector<uint8_t> &file_;
     LoadedImage &image_;
     std::string &error_;
+    const Placement placement_;
     Elf64_Ehdr header_{};
     std::vector<Elf64_Shdr> sections_;
     std::vector<uintptr_t> addresses_;  // contents of each loaded section
@@ -225,9 +225,10 @@ private:
 
 }  // namespace
 
-SegList LoadElfObject(const std::vector<uint8_t> &file, LoadedImage &image, std::string &error)
+SegList LoadElfObject(const std::vector<uint8_t> &file, LoadedImage &image, std::string &error,
+                      Placement placement)
 {
-    return ObjectLoader(file, image, error).Load();
+    return ObjectLoader(file, image, error, placement).Load();
 }
 
 void UnloadSegments(SegList segments)
@@ -238,6 +239,6 @@ void UnloadSegments(SegList segments)
         uintptr_t mapping = segment & ~(PAGE - 1);
         uint64_t size = link[-1];
         segments = link[0];
-        UnmapLowMemory(reinterpret_cast<void *>(mapping), segment - mapping + size);
+        UnmapSegmentMemory(reinterpret_cast<void *>(mapping), segment - mapping + size);
     }
 }

@@ -4,6 +4,8 @@
 // then the contents. The segment list points to the first link field.
 #pragma once
 
+#include "segment_memory.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,7 +19,8 @@ struct LoadedImage {
 };
 
 // Null segment list and a reason in error when the object is refused.
-SegList LoadElfObject(const std::vector<uint8_t> &file, LoadedImage &image, std::string &error);
+SegList LoadElfObject(const std::vector<uint8_t> &file, LoadedImage &image, std::string &error,
+                      Placement placement = Placement::High);
 
 void UnloadSegments(SegList segments);
 

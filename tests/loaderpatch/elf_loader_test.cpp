@@ -27,20 +27,35 @@ std::vector<AllocatedSection> AllocatedSections(const std::vector<uint8_t> &obje
     return sections;
 }
 
-TEST(ElfLoader, LoadsOneSegmentPerAllocatedSectionBelow2GiB)
+const uint64_t GiB = uint64_t(1) << 30;
+
+uint64_t Distance(uint64_t a, uint64_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+TEST(ElfLoader, LoadsOneSegmentPerAllocatedSectionAbove4GiBFarApart)
 {
     std::vector<uint8_t> object = SeglatchObject();
     std::vector<AllocatedSection> expected = AllocatedSections(object);
-    LoadedImage image;
+    LoadedImage image, other_image;
     std::string error;
     SegList segments = LoadElfObject(object, image, error);
     ASSERT_NE(segments, 0u) << error;
+    SegList other = LoadElfObject(object, other_image, error);
+    ASSERT_NE(other, 0u) << error;
 
+    std::vector<uint64_t> placed;
+    for (SegList link = other; link; link = *reinterpret_cast<uint64_t *>(link))
+        placed.push_back(link);
     size_t count = 0;
     for (SegList link = segments; link; link = *reinterpret_cast<uint64_t *>(link), count++) {
         ASSERT_LT(count, expected.size());
         const uint8_t *contents = reinterpret_cast<const uint8_t *>(link + 8);
-        EXPECT_LT(link + 8 + expected[count].size, uint64_t(1) << 31);
+        EXPECT_GT(link, 4 * GiB);
+        for (uint64_t earlier : placed)
+            EXPECT_GT(Distance(link, earlier), 2 * GiB) << "segment " << count;
+        placed.push_back(link);
         EXPECT_EQ(*reinterpret_cast<uint64_t *>(link - 8), 16 + expected[count].size) << "size word";
         if (count > 0 && !expected[count].zero_filled) {  // the first holds relocated code
             EXPECT_EQ(0, std::memcmp(contents, object.data() + expected[count].offset, expected[count].size));
@@ -49,6 +64,24 @@ TEST(ElfLoader, LoadsOneSegmentPerAllocatedSectionBelow2GiB)
     EXPECT_EQ(count, expected.size());
     EXPECT_EQ(image.symbols.at("SeglatchEntry"), ProgramEntryAddress(segments));
     UnloadSegments(segments);
+    UnloadSegments(other);
+}
+
+// 32-bit absolute addresses resolve below 2 GiB only; placed high, the
+// object is refused rather than loaded with truncated addresses.
+TEST(ElfLoader, Absolute32BitRelocationsLoadOnlyLow)
+{
+    std::vector<uint8_t> object = Absolute32Object();
+    LoadedImage image;
+    std::string error;
+    SegList low = LoadElfObject(object, image, error, Placement::Low);
+    ASSERT_NE(low, 0u) << error;
+    EXPECT_LT(image.symbols.at("Entry"), 2 * GiB);
+    UnloadSegments(low);
+
+    EXPECT_EQ(LoadElfObject(object, image, error, Placement::High), 0u);
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    EXPECT_NE(error.find("R_X86_64_32"), std::string::npos) << error;
 }
 
 struct Refusal {

@@ -18,6 +18,22 @@ int RelocationWidth(uint32_t type)
     }
 }
 
+static const char *RelocationName(uint32_t type)
+{
+    switch (type) {
+    case R_X86_64_PC32:
+        return "R_X86_64_PC32";
+    case R_X86_64_PLT32:
+        return "R_X86_64_PLT32";
+    case R_X86_64_32:
+        return "R_X86_64_32";
+    case R_X86_64_32S:
+        return "R_X86_64_32S";
+    default:
+        return "relocation";
+    }
+}
+
 static bool FitsSigned32(int64_t value)
 {
     return value >= INT32_MIN && value <= INT32_MAX;
@@ -57,6 +73,6 @@ bool ApplyRelocation(uint32_t type, uint8_t *place, uint64_t symbol, int64_t add
         error = "unknown relocation type " + std::to_string(type);
         return false;
     }
-    error = "relocation type " + std::to_string(type) + " out of range";
+    error = std::string(RelocationName(type)) + " out of range";
     return false;
 }

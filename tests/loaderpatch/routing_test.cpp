@@ -128,6 +128,10 @@ TEST_P(EmulatorResult, DoesNotChangeWhatTheCallerGets)
     ExpectRouted(Load("Work:Apps/Bingo"), "Work:Apps/Bingo");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, EmulatorResult, ::testing::Values(0L, 20L, -1L, 0x7FFFFFFFL));
+INSTANTIATE_TEST_SUITE_P(Values, EmulatorResult, ::testing::Values(0L, 20L, -1L, 0x7FFFFFFFL),
+                         [](const auto &info) {
+                             return info.param < 0 ? "Minus" + std::to_string(-info.param)
+                                                   : std::to_string(info.param);
+                         });
 
 }  // namespace

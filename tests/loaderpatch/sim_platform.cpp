@@ -57,7 +57,7 @@ BPTR Platform::LoadProgram(const char *name)
     LoadedImage image;
     BPTR segments = 0;
     if (ResolveForCurrentTask(name, full_path) && ReadWholeFile(volumes_.HostPath(full_path), bytes))
-        segments = LoadElfObject(bytes, image, error);
+        segments = LoadElfObject(bytes, image, error, placement);
     if (segments && after_load)
         after_load(full_path, image);
 

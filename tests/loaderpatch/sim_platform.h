@@ -55,7 +55,10 @@ public:
 
     // Test controls.
     bool dos_opens = true;
+    Placement placement = Placement::High;  // of the system loader's segments
     std::chrono::milliseconds tick{20};
+    // Called when a task has read a function from a vector, before it calls it.
+    std::function<void(APTR function)> before_vector_call;
     // Called by FRead before it reads, with the file's full path.
     std::function<void(const std::string &)> before_read;
     // Called when the system loader has loaded a program.

@@ -24,6 +24,11 @@ std::vector<uint8_t> VortanObject()
     return ReadHostFile(VORTAN_OBJECT);
 }
 
+std::vector<uint8_t> Absolute32Object()
+{
+    return ReadHostFile(ABSOLUTE_32_OBJECT);
+}
+
 std::vector<uint8_t> ProgramFile(uint8_t osabi, uint8_t abi_version)
 {
     std::vector<uint8_t> file = VortanObject();

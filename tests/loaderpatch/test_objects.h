@@ -8,6 +8,8 @@
 std::vector<uint8_t> ReadHostFile(const std::string &path);
 std::vector<uint8_t> SeglatchObject();
 std::vector<uint8_t> VortanObject();
+// A program built for the small code model, with 32-bit absolute relocations.
+std::vector<uint8_t> Absolute32Object();
 
 const uint8_t ELFOSABI_NONE_VALUE = 0;
 const uint8_t ELFOSABI_AROS_VALUE = 15;

@@ -19,6 +19,25 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& refusal, std::ostream* out) { *out << refusal.name; }
 
+// Makes symbol an absolute one at value and stores addend in place of its
+// first relocation in .text.
+void RelocateAgainstAbsolute(ObjectImage& o, const char* symbol, uint32_t value, int32_t addend) {
+  const size_t index = o.FindSymbol(symbol);
+  o.EditSymbol(symbol, [&](Elf32_Sym& s) {
+    s.st_shndx = SHN_ABS;
+    s.st_value = value;
+  });
+  const Elf32_Shdr rel_text = o.Section(o.FindSection(".rel.text"));
+  for (uint64_t at = rel_text.sh_offset; at < rel_text.sh_offset + rel_text.sh_size; at += sizeof(Elf32_Rel)) {
+    const Elf32_Rel rel = o.Get<Elf32_Rel>(at);
+    if (ELF32_R_SYM(rel.r_info) == index) {
+      o.Put(o.Section(o.FindSection(".text")).sh_offset + rel.r_offset, addend);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no relocation against " << symbol;
+}
+
 const RefusalCase kRefusals[] = {
     {"Truncated", [](ObjectImage& o) { o.bytes.resize(40); }, "too small"},
     {"BadMagic", [](ObjectImage& o) { o.EditHeader([](Elf32_Ehdr& h) { h.e_ident[1] = 'X'; }); }, "bad magic"},
@@ -100,6 +119,14 @@ const RefusalCase kRefusals[] = {
        o.EditSection(".rel.text", [&](Elf32_Shdr& s) { s.sh_link = strtab; });
      },
      "not the symbol table"},
+    {"AbsoluteResultPastAddressSpace",
+     [](ObjectImage& o) { RelocateAgainstAbsolute(o, "counter", 0xfffffff0, 0x20); },
+     "outside the 32-bit address space"},
+    {"AbsoluteResultBelowZero", [](ObjectImage& o) { RelocateAgainstAbsolute(o, "counter", 0x10, -0x20); },
+     "outside the 32-bit address space"},
+    {"PcRelativeTargetPastAddressSpace",
+     [](ObjectImage& o) { RelocateAgainstAbsolute(o, "scale", 0xfffffff0, 0x20); },
+     "outside the 32-bit address space"},
     {"RelocationEntrySize", [](ObjectImage& o) { o.EditSection(".rel.text", [](Elf32_Shdr& s) { s.sh_size -= 3; }); },
      "whole entries"},
 };
@@ -130,6 +157,16 @@ TEST(RefusedObject, CommonSymbol) {
   EXPECT_EQ(Module::Load(ObjectImage::Fixture("common_symbol").bytes, &error), nullptr);
   EXPECT_NE(error.find("COMMON symbol"), std::string::npos) << error;
   EXPECT_NE(error.find("'shared_counter'"), std::string::npos) << error;
+}
+
+// Targets at the edges of the address space fit, and a call reaches one
+// however far away it lies.
+TEST(AcceptedObject, RelocationTargetsAtTheEdgesOfTheAddressSpace) {
+  ObjectImage image = ObjectImage::Fixture("sample");
+  RelocateAgainstAbsolute(image, "counter", 0xfffffff0, 0x0f);
+  RelocateAgainstAbsolute(image, "scale", 0x4, -4);
+  std::string error;
+  EXPECT_NE(Module::Load(image.bytes, &error), nullptr) << error;
 }
 
 // A relocation may name an undefined local symbol only if nothing uses it;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "samples.h"
 
 namespace flictest {
 namespace {
@@ -57,6 +58,7 @@ std::vector<std::string> FilesIn(const std::string& directory) {
 }
 
 TEST_P(HostileTest, MalformedSampleFiles) {
+  SKIP_WITHOUT_SAMPLES();
   std::vector<std::string> names = FilesIn(Sample("malformed"));
   ASSERT_FALSE(names.empty());
   int opened = 0;

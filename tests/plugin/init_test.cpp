@@ -26,7 +26,7 @@ TEST_F(InitTest, DescribesThePluginInWordsZeroToThirteen) {
   EXPECT_FALSE(Text(PI::kAuthor).empty());
   EXPECT_EQ(Text(PI::kDescription), "Enables Brevanta to load FLI/FLC anims");
   EXPECT_EQ(Text(PI::kTerms), "Freeware");
-  EXPECT_FALSE(Text(PI::kUrl).empty());
+  EXPECT_EQ(Text(PI::kUrl), "no web site");
   EXPECT_EQ(Text(PI::kDate), "18.05.23");
   EXPECT_EQ(pluginInfo[PI::kReserved12], 0);
   EXPECT_EQ(pluginInfo[PI::kReserved13], 0);

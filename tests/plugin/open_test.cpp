@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plugin_fixture.h"
+#include "samples.h"
 
 namespace flictest {
 namespace {
@@ -391,6 +392,7 @@ TEST_F(OpenTest, CloseReleasesFileCanvasChunkBufferHandle) {
 }
 
 TEST_F(OpenTest, SampleFilesOpenWithTheirGeometry) {
+  SKIP_WITHOUT_SAMPLES();
   Init();
   struct Case { const char* name; int width, height, frames; const char* format; int delay; };
   const Case cases[] = {{"a.fli", 320, 200, 384, "FLI", 71},

@@ -7,6 +7,7 @@
 
 #include "frame_fixture.h"
 #include "golden.h"
+#include "samples.h"
 
 namespace flictest {
 namespace {
@@ -92,6 +93,7 @@ class SampleTest : public FrameTest, public testing::WithParamInterface<GoldenSo
 // The same frames whatever the host's FRead and Seek answer.
 TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
   const GoldenSource& source = GetParam();
+  if (!source.writerMade) SKIP_WITHOUT_SAMPLES();
   std::string goldenPath = std::string(GOLDEN_DIR) + "/" + source.name + ".golden";
   std::vector<golden::GoldenFrame> expected = golden::LoadGolden(goldenPath);
   ASSERT_FALSE(expected.empty()) << goldenPath;

@@ -10,6 +10,7 @@
 
 #include "flicwriter.h"
 #include "plugin_under_test.h"
+#include "samples.h"
 #include "test_host.h"
 
 namespace flictest {
@@ -41,7 +42,7 @@ class PluginTest : public ::testing::Test {
   Frame32 Fetch32(bv::AnimHandle* anim, int32_t index);
 
   // The whole path of a sample file beside the project.
-  static std::string Sample(const std::string& name) { return std::string(FLIC_SAMPLES_DIR) + "/" + name; }
+  static std::string Sample(const std::string& name) { return SamplesDir() + "/" + name; }
 
   testhost::TestHost host;
   PluginUnderTest plugin;

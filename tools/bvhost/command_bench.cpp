@@ -1,5 +1,6 @@
 // bench: looping playback through LoadFrame and FreeFrame, timed.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "commands.h"
@@ -20,7 +21,8 @@ double SecondsSince(Clock::time_point start) {
 Status RunBench(const Options& options) {
   const std::string& file = options.operands[0];
   Playback playback;
-  Status status = StartPlayback(options, file, &playback);
+  std::vector<int32_t> frames;
+  Status status = StartSelection(options, file, &playback, &frames);
   if (!status.ok()) return status;
   playback.animation.reset();  // opened once to check the file; timed below
 
@@ -28,20 +30,20 @@ Status RunBench(const Options& options) {
   playback.animation = OpenAnimation::Open(*playback.session, file, &status);
   double openSeconds = SecondsSince(openStart);
   if (!status.ok()) return status;
-  const AnimationInfo& info = playback.animation->info();
-  if (info.frames <= 0) return Status::Fail(kExitFrameMissing, "nothing to play: " + file + " has 0 frames");
 
-  ProgressBar progress("bench", static_cast<long>(options.seconds * 10));
+  // The bar counts hundredths of a second of playback.
+  ProgressBar progress("bench: playing", std::lround(options.seconds * 100), "s", 100);
   long played = 0;
   double elapsed = 0;
   Clock::time_point start = Clock::now();
-  for (int32_t index = 0; elapsed < options.seconds; index = index + 1 < info.frames ? index + 1 : 0) {
-    DeliveredFrame frame = playback.animation->Load(index, options.eightBit);
-    if (!frame.delivered()) return FrameMissing(index, file);
+  for (size_t next = 0; elapsed < options.seconds; next = next + 1 < frames.size() ? next + 1 : 0) {
+    DeliveredFrame frame = playback.animation->Load(frames[next], options.eightBit);
+    if (!frame.delivered()) return FrameMissing(frames[next], file);
     ++played;
     elapsed = SecondsSince(start);
-    progress.Update(static_cast<long>(elapsed * 10));
+    progress.Update(static_cast<long>(elapsed * 100));
   }
+  progress.Clear();
   double framesPerSecond = played / elapsed;
   std::printf("frames_per_second=%.1f\n", framesPerSecond);
   std::printf("megapixels_per_second=%.2f\n", framesPerSecond * playback.animation->pixelCount() / 1e6);

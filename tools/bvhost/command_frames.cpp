@@ -1,8 +1,7 @@
 // frames: one PNG per frame, RGB for 32-bit frames, indexed for 8-bit ones.
-#include <cstdio>
-
 #include "atomic_file.h"
 #include "commands.h"
+#include "frame_files.h"
 #include "frame_pixels.h"
 #include "output_paths.h"
 #include "png_encoding.h"
@@ -11,12 +10,6 @@
 
 namespace bvhost {
 namespace {
-
-std::string FramePath(const std::string& directory, int32_t index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame-%04d.png", static_cast<int>(index));
-  return directory + "/" + name;
-}
 
 std::vector<uint8_t> Encode(const OpenAnimation& animation, const DeliveredFrame& frame, bool eightBit) {
   const AnimationInfo& info = animation.info();
@@ -39,25 +32,22 @@ Status WriteFrame(OpenAnimation& animation, const Options& options, int32_t inde
 
 Status RunFrames(const Options& options) {
   const std::string& file = options.operands[0];
+  const std::string& directory = options.operands[1];
   Status status = CheckReadable(file);
-  if (status.ok()) status = CheckOutputDirectory(options.operands[1]);
+  if (status.ok()) status = CheckOutputDirectory(directory);
   Playback playback;
-  if (status.ok()) status = StartPlayback(options, file, &playback);
+  std::vector<int32_t> frames;
+  if (status.ok()) status = StartSelection(options, file, &playback, &frames);
+  if (status.ok()) status = MakeOutputDirectory(directory);
   if (!status.ok()) return status;
 
-  int32_t frames = playback.animation->info().frames;
-  if (options.first > 0 && options.first >= frames) {
-    return Status::Fail(kExitUsage, "--first " + std::to_string(options.first) + ": " + file + " has " +
-                                        std::to_string(frames) + " frames");
-  }
-  status = MakeOutputDirectory(options.operands[1]);
-  if (!status.ok()) return status;
-  int32_t end = options.count < 0 || options.count > frames - options.first ? frames : options.first + options.count;
-  ProgressBar progress("frames", end - options.first);
-  for (int32_t index = options.first; index < end; ++index) {
-    status = WriteFrame(*playback.animation, options, index);
+  WarnAboutLargeFrames(*playback.animation, frames.size());
+  NoteOtherFrameFiles(directory, frames);
+  ProgressBar progress("frames", static_cast<long>(frames.size()), "frames written");
+  for (size_t i = 0; i < frames.size(); ++i) {
+    status = WriteFrame(*playback.animation, options, frames[i]);
     if (!status.ok()) return status;
-    progress.Update(index + 1 - options.first);
+    progress.Update(static_cast<long>(i + 1));
   }
   return Status::Ok();
 }

@@ -1,8 +1,7 @@
-// sheet: every frame in order on one contact-sheet PNG.
-#include "atomic_file.h"
+// sheet: the frames in order on one contact-sheet PNG.
 #include "commands.h"
 #include "contact_sheet.h"
-#include "output_paths.h"
+#include "output_file.h"
 #include "png_encoding.h"
 #include "progress_bar.h"
 #include "session_setup.h"
@@ -13,32 +12,34 @@ Status RunSheet(const Options& options) {
   const std::string& file = options.operands[0];
   const std::string& out = options.operands[1];
   Status status = CheckReadable(file);
-  if (status.ok()) status = CheckOutputFile(out);
+  if (status.ok()) status = CheckOutputTarget(out, "a PNG");
   Playback playback;
-  if (status.ok()) status = StartPlayback(options, file, &playback);
+  std::vector<int32_t> frames;
+  if (status.ok()) status = StartSelection(options, file, &playback, &frames);
   if (!status.ok()) return status;
 
   const AnimationInfo& info = playback.animation->info();
-  if (info.frames <= 0 || info.width <= 0 || info.height <= 0) {
-    return Status::Fail(kExitFrameMissing, "no picture to put on a sheet: " + file + " has " +
-                                               std::to_string(info.frames) + " frames of " +
+  if (info.width <= 0 || info.height <= 0) {
+    return Status::Fail(kExitFrameMissing, "no picture to put on a sheet: the frames of " + file + " are " +
                                                std::to_string(info.width) + "x" + std::to_string(info.height));
   }
   SheetLayout layout;
-  status = PlanSheet(info.width, info.height, info.frames, options.columns, options.scale, &layout);
+  int cells = static_cast<int>(frames.size());
+  status = PlanSheet(info.width, info.height, cells, options.columns, options.scale, &layout);
   if (!status.ok()) return status;
 
   ContactSheet sheet(layout);
-  ProgressBar progress("sheet", info.frames);
-  for (int32_t index = 0; index < info.frames; ++index) {
-    DeliveredFrame frame = playback.animation->Load(index, false);
-    if (!frame.delivered()) return FrameMissing(index, file);
-    sheet.Place(index, frame.colours());
-    progress.Update(index + 1);
+  ProgressBar progress("sheet", cells, "frames placed");
+  for (int cell = 0; cell < cells; ++cell) {
+    DeliveredFrame frame = playback.animation->Load(frames[cell], false);
+    if (!frame.delivered()) return FrameMissing(frames[cell], file);
+    sheet.Place(cell, frames[cell], frame.colours());
+    progress.Update(cell + 1);
   }
+  progress.Clear();
   std::vector<uint8_t> png = EncodeRgbPng(sheet.width(), sheet.height(), sheet.rgb().data());
   if (png.empty()) return Status::Fail(kExitOutput, "cannot encode the sheet as " + out);
-  return WriteFileAtomically(out, png);
+  return WriteOutput(out, png);
 }
 
 }  // namespace bvhost

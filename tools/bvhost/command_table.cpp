@@ -6,6 +6,7 @@ const CommandSpec kCommands[] = {
     {Command::kInfo, "info", "FILE", 1, "print the animation's format, size, frame count, depth and delay"},
     {Command::kFrames, "frames", "FILE OUTDIR", 2, "write every frame as a PNG file in OUTDIR"},
     {Command::kSheet, "sheet", "FILE OUT.png", 2, "write one contact-sheet PNG with every frame in order"},
+    {Command::kGif, "gif", "FILE OUT.gif", 2, "write the animation as a looping animated GIF"},
     {Command::kDump, "dump", "FILE", 1, "write the frames exactly as the plug-in delivers them to standard output"},
     {Command::kBench, "bench", "FILE", 1, "play the animation in a loop and print the playback rate"},
 };

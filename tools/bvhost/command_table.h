@@ -5,7 +5,7 @@
 
 namespace bvhost {
 
-enum class Command { kInfo, kFrames, kSheet, kDump, kBench };
+enum class Command { kInfo, kFrames, kSheet, kGif, kDump, kBench };
 
 struct CommandSpec {
   Command id;

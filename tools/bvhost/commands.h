@@ -9,6 +9,7 @@ namespace bvhost {
 Status RunInfo(const Options& options);
 Status RunFrames(const Options& options);
 Status RunSheet(const Options& options);
+Status RunGif(const Options& options);
 Status RunDump(const Options& options);
 Status RunBench(const Options& options);
 

@@ -65,9 +65,9 @@ void ContactSheet::SetPixel(int x, int y, uint32_t colour) {
   at[2] = static_cast<uint8_t>(colour);
 }
 
-void ContactSheet::Place(int index, const uint32_t* colours) {
-  int left = kGap + (index % layout_.columns) * (layout_.cellWidth + kGap);
-  int top = kGap + (index / layout_.columns) * (layout_.cellHeight + kLabelHeight + kGap);
+void ContactSheet::Place(int cell, int number, const uint32_t* colours) {
+  int left = kGap + (cell % layout_.columns) * (layout_.cellWidth + kGap);
+  int top = kGap + (cell / layout_.columns) * (layout_.cellHeight + kLabelHeight + kGap);
   const Scale& scale = layout_.scale;
   for (int y = 0; y < layout_.cellHeight; ++y) {
     int sourceY = scale.up > 1 ? y / scale.up : y * scale.down;
@@ -77,7 +77,7 @@ void ContactSheet::Place(int index, const uint32_t* colours) {
       SetPixel(left + x, top + y, row[sourceX]);
     }
   }
-  DrawNumber(index, left, top + layout_.cellHeight + 2, left + layout_.cellWidth);
+  DrawNumber(number, left, top + layout_.cellHeight + 2, left + layout_.cellWidth);
 }
 
 // Centred under the cell; a number wider than the cell starts at its left

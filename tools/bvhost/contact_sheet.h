@@ -29,9 +29,9 @@ class ContactSheet {
  public:
   explicit ContactSheet(const SheetLayout& layout);
 
-  // Draws frame `index` (frameWidth x frameHeight colours 0x00RRGGBB) into
-  // its cell, with the number below.
-  void Place(int index, const uint32_t* colours);
+  // Draws a frame (frameWidth x frameHeight colours 0x00RRGGBB) into cell
+  // `cell`, counted row by row, with its frame number below.
+  void Place(int cell, int number, const uint32_t* colours);
 
   const std::vector<uint8_t>& rgb() const { return rgb_; }
   int width() const { return layout_.width; }

@@ -1,5 +1,6 @@
 #include "frame_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace bvhost {
@@ -35,9 +36,20 @@ bool AddItem(const std::string& item, std::vector<int32_t>* frames) {
   return true;
 }
 
+std::string FrameCount(const std::string& file, int32_t frames) {
+  return file + " has " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " (0 to " +
+         std::to_string(frames - 1) + ")";
+}
+
+Status PastTheEnd(const std::string& request, const std::string& file, int32_t frames) {
+  return Status::Fail(kExitUsage, request + " is past the end: " + FrameCount(file, frames));
+}
+
 }  // namespace
 
 Status ParseFrameList(const std::string& text, std::vector<int32_t>* frames) {
+  std::vector<int32_t> scratch;
+  if (frames == nullptr) frames = &scratch;
   frames->clear();
   size_t start = 0;
   while (true) {
@@ -51,6 +63,35 @@ Status ParseFrameList(const std::string& text, std::vector<int32_t>* frames) {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
+  return Status::Ok();
+}
+
+Status CheckSelection(const FrameSelection& selection) {
+  if (!selection.order.empty() && (selection.firstGiven || selection.count >= 0)) {
+    return Status::Fail(kExitUsage, "--order lists the frames itself: give it without --first and --count");
+  }
+  return selection.order.empty() ? Status::Ok() : ParseFrameList(selection.order, nullptr);
+}
+
+Status SelectFrames(const FrameSelection& selection, int32_t frames, const std::string& file,
+                    std::vector<int32_t>* chosen) {
+  if (frames <= 0) return Status::Fail(kExitFrameMissing, "no frame to deliver: " + file + " has 0 frames");
+  chosen->clear();
+  if (!selection.order.empty()) {
+    Status status = ParseFrameList(selection.order, chosen);
+    if (!status.ok()) return status;
+    int32_t last = *std::max_element(chosen->begin(), chosen->end());
+    if (last >= frames) return PastTheEnd("--order: frame " + std::to_string(last), file, frames);
+    return Status::Ok();
+  }
+  int64_t end = selection.count < 0 ? frames : int64_t{selection.first} + selection.count;
+  if (selection.first >= frames) return PastTheEnd("--first " + std::to_string(selection.first), file, frames);
+  if (end > frames) {
+    return PastTheEnd("--count " + std::to_string(selection.count) + " from frame " + std::to_string(selection.first) +
+                          " (up to frame " + std::to_string(end - 1) + ")",
+                      file, frames);
+  }
+  for (int32_t index = selection.first; index < end; ++index) chosen->push_back(index);
   return Status::Ok();
 }
 

@@ -11,17 +11,25 @@ namespace {
 const char kIntroduction[] =
     "bvhost loads the flic.bvp plug-in with the module loader, in a 32-bit process\n"
     "as Brevanta holds it, serves Brevanta's tables over ordinary files, and drives\n"
-    "the plug-in the way Brevanta does. Options may come before or after the operands.\n";
+    "the plug-in the way Brevanta does. A command's options may come before or\n"
+    "after its operands; the options of every command may also come first.\n";
 
 const char kExitCodes[] =
     "Exit codes:\n"
     "  0  success\n"
     "  2  bad command line\n"
     "  3  the animation file is missing or unreadable\n"
-    "  4  the plug-in refuses the file (not a FLIC file or damaged)\n"
+    "  4  the plug-in refuses the file (bvhost says why: not a FLIC file, header\n"
+    "     cut short, or which frame chunk is damaged)\n"
     "  5  the module does not load or does not initialise\n"
     "  6  the plug-in does not deliver a frame\n"
-    "  7  an output file or directory cannot be written\n";
+    "  7  an output file or directory, or standard output, cannot be written\n";
+
+const char kFrameChoice[] =
+    "LIST is a comma-separated list of frame numbers and ranges A-B (B-A counts\n"
+    "down). A frame past the last is refused before anything is written (exit 2,\n"
+    "naming the frame count); a file of 0 frames is refused by every command that\n"
+    "takes frames (exit 6).\n";
 
 // What each command produces, beyond its one-line summary.
 const char* Details(Command command) {
@@ -32,27 +40,50 @@ const char* Details(Command command) {
     case Command::kFrames:
       return "Writes OUTDIR/frame-0000.png, frame-0001.png, ... (numbered by frame index),\n"
              "creating OUTDIR when its parent exists. 32-bit frames become RGB PNGs, 8-bit\n"
-             "frames indexed PNGs with their 256-entry palette.\n";
+             "frames indexed PNGs with their 256-entry palette. Files of this run replace\n"
+             "those of the same name; other frame-*.png files in OUTDIR are left as they\n"
+             "are, with a warning that names them. Frames above 64 megapixels get a\n"
+             "warning before the first is written.\n";
     case Command::kSheet:
-      return "Writes one PNG with every frame in order, row by row, each cell with its\n"
-             "frame number underneath. Frames are taken in 32-bit form.\n";
+      return "Writes one PNG with the frames in order, row by row, each cell with its\n"
+             "frame number underneath. Frames are taken in 32-bit form. OUT.png - writes\n"
+             "the PNG to standard output, which must not be a terminal.\n";
+    case Command::kGif:
+      return "Writes the frames as the plug-in delivers them in 8-bit form: each frame's\n"
+             "indices with its own palette as the local colour table, the delay of\n"
+             "GetFrameDelay rounded to hundredths of a second, looping for ever.\n"
+             "OUT.gif - writes the GIF to standard output, which must not be a terminal.\n";
     case Command::kDump:
       return "For each frame, writes exactly the bytes LoadFrame delivered: width x height\n"
              "little-endian 32-bit values, or with --8bit width x height indices followed\n"
              "by the 256 palette entries (little-endian 32-bit 0x00RRGGBB) that\n"
              "FrameRequest.palette points to (zeros when the plug-in reports none).\n"
-             "Nothing else goes to standard output, which must not be a terminal.\n"
-             "LIST is a comma-separated list of frame numbers and ranges A-B.\n";
+             "Nothing else goes to standard output, which must not be a terminal.\n";
     case Command::kBench:
-      return "Plays frames 0, 1, ..., frames-1, 0, ... through LoadFrame and FreeFrame for\n"
-             "S seconds and prints frames_per_second=, megapixels_per_second=, open_ms=\n"
-             "(the time of OpenAnim), frames_played= and seconds=.\n";
+      return "Plays frames 0, 1, ..., frames-1, 0, ... (or the LIST, over and over)\n"
+             "through LoadFrame and FreeFrame for S seconds and prints frames_per_second=,\n"
+             "megapixels_per_second=, open_ms= (the time of OpenAnim), frames_played= and\n"
+             "seconds=. On a terminal a bar shows the seconds played so far.\n";
   }
   return "";
 }
 
+bool TakesFrames(Command command) { return command != Command::kInfo; }
+
+// "frames, dump, bench": the commands that take the option.
+std::string CommandsOf(const OptionSpec& option) {
+  std::string names;
+  for (int i = 0; i < kCommandCount; ++i) {
+    if (!AppliesTo(option, kCommands[i].id)) continue;
+    if (!names.empty()) names += ", ";
+    names += kCommands[i].name;
+  }
+  return names;
+}
+
 void PrintOption(const OptionSpec& option, std::FILE* out) {
   std::string left = std::string("--") + option.name;
+  if (option.shortName != '\0') left = std::string("-") + option.shortName + ", " + left;
   if (option.valueName != nullptr) left += std::string(" ") + option.valueName;
   std::fprintf(out, "  %-28s %s\n", left.c_str(), option.help);
 }
@@ -69,9 +100,17 @@ void PrintOverview(std::FILE* out) {
   for (int i = 0; i < kOptionCount; ++i) {
     if (kOptions[i].commands == 0) PrintOption(kOptions[i], out);
   }
-  std::fprintf(out, "\n'bvhost COMMAND --help' explains a command and its own options.\n"
-                    "frames, sheet and bench show a progress bar when standard error is a terminal.\n\n%s",
-               kExitCodes);
+  std::fprintf(out, "\nOptions of some commands:\n");
+  for (int i = 0; i < kOptionCount; ++i) {
+    if (kOptions[i].commands != 0) {
+      PrintOption(kOptions[i], out);
+      std::fprintf(out, "  %-28s (%s)\n", "", CommandsOf(kOptions[i]).c_str());
+    }
+  }
+  std::fprintf(out, "\n%s\n'bvhost COMMAND --help' explains a command and all of its options.\n"
+                    "frames, sheet, gif and bench show a progress bar when standard error is a terminal.\n"
+                    "A failed write to standard output ends any command with exit 7.\n\n%s",
+               kFrameChoice, kExitCodes);
 }
 
 void PrintCommandHelp(const CommandSpec& command, std::FILE* out) {
@@ -85,7 +124,8 @@ void PrintCommandHelp(const CommandSpec& command, std::FILE* out) {
       if (own == (pass == 0) && AppliesTo(kOptions[i], command.id)) PrintOption(kOptions[i], out);
     }
   }
-  std::fprintf(out, "\n%s", kExitCodes);
+  std::fprintf(out, "\n%s%s", TakesFrames(command.id) ? kFrameChoice : "", TakesFrames(command.id) ? "\n" : "");
+  std::fprintf(out, "%s", kExitCodes);
 }
 
 }  // namespace bvhost

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "refusal_reason.h"
+
 namespace bvhost {
 namespace {
 
@@ -18,12 +20,18 @@ bv::Word Get(const bv::Word* words, int index) { return words[index]; }
 }  // namespace
 
 Status CheckReadable(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Status::Fail(kExitInputFile, "cannot read " + path + ": " + std::strerror(errno));
-  struct stat info;
+  struct stat info = {};
   bool directory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  bool seekable = !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0;
   close(fd);
   if (directory) return Status::Fail(kExitInputFile, "cannot read " + path + ": it is a directory");
+  if (!seekable) {
+    return Status::Fail(kExitInputFile, "cannot read " + path + ": it is a pipe or another input that cannot seek, "
+                                        "and the plug-in seeks in its files; save it to a file first");
+  }
   return Status::Ok();
 }
 
@@ -35,7 +43,7 @@ std::unique_ptr<OpenAnimation> OpenAnimation::Open(const PluginSession& session,
   words[bv::AnimInfo::kDepth] = -1;
   bv::AnimHandle* handle = session.functions().OpenAnim(path.c_str(), reinterpret_cast<bv::AnimInfo*>(words));
   if (handle == nullptr) {
-    *status = Status::Fail(kExitNotFlic, "not a FLIC file or damaged: " + path);
+    *status = Status::Fail(kExitNotFlic, RefusalReason(path));
     return nullptr;
   }
   std::unique_ptr<OpenAnimation> animation(new OpenAnimation(session, handle));

@@ -14,6 +14,10 @@ Status SetHelp(const std::string&, Options* o) {
   o->help = true;
   return Status::Ok();
 }
+Status SetVersion(const std::string&, Options* o) {
+  o->version = true;
+  return Status::Ok();
+}
 Status SetModule(const std::string& v, Options* o) {
   o->modulePath = v;
   return v.empty() ? Status::Fail(kExitUsage, "--module: the path is empty") : Status::Ok();
@@ -26,44 +30,54 @@ Status SetEightBit(const std::string&, Options* o) {
   o->eightBit = true;
   return Status::Ok();
 }
-Status SetFirst(const std::string& v, Options* o) { return ParseInteger("first", v, 0, kLargestFrameNumber, &o->first); }
-Status SetCount(const std::string& v, Options* o) { return ParseInteger("count", v, 0, kLargestFrameNumber + 1, &o->count); }
+Status SetFirst(const std::string& v, Options* o) {
+  o->selection.firstGiven = true;
+  return ParseInteger("first", v, 0, kLargestFrameNumber, &o->selection.first);
+}
+Status SetCount(const std::string& v, Options* o) {
+  return ParseInteger("count", v, 1, kLargestFrameNumber + 1, &o->selection.count);
+}
 Status SetColumns(const std::string& v, Options* o) { return ParseInteger("columns", v, 1, kLargestColumns, &o->columns); }
 Status SetScale(const std::string& v, Options* o) { return ParseScale(v, &o->scale); }
 Status SetOrder(const std::string& v, Options* o) {
-  o->order = v;
+  o->selection.order = v;
   return v.empty() ? Status::Fail(kExitUsage, "--order: the list is empty") : Status::Ok();
 }
 Status SetSeconds(const std::string& v, Options* o) { return ParseSeconds(v, &o->seconds); }
 
 const unsigned kFrames = CommandBit(Command::kFrames);
 const unsigned kSheet = CommandBit(Command::kSheet);
+const unsigned kGif = CommandBit(Command::kGif);
 const unsigned kDump = CommandBit(Command::kDump);
 const unsigned kBench = CommandBit(Command::kBench);
+const unsigned kTakeFrames = kFrames | kSheet | kGif | kDump | kBench;
 
 }  // namespace
 
 const OptionSpec kOptions[] = {
-    {"help", nullptr, 0, "explain the command and its options", SetHelp},
-    {"module", "PATH", 0, "load this module instead of flic.bvp beside bvhost", SetModule},
-    {"host-version", "MAJOR.MINOR", 0, "host version handed to InitPlugin (default 10.0)", SetHostVersion},
-    {"interface-version", "N", 0,
+    {"help", 'h', nullptr, 0, "explain the command and its options", SetHelp},
+    {"version", 'V', nullptr, 0, "print bvhost's version and that of the module it loads", SetVersion},
+    {"module", '\0', "PATH", 0, "load this module instead of flic.bvp beside bvhost", SetModule},
+    {"host-version", '\0', "MAJOR.MINOR", 0, "host version handed to InitPlugin (default 10.0)", SetHostVersion},
+    {"interface-version", '\0', "N", 0,
      "HostInterface version (default 9); 8 or less\n"
      "                               gets no depth and no palette pointer", SetInterfaceVersion},
-    {"8bit", nullptr, kFrames | kDump | kBench,
+    {"order", '\0', "LIST", kTakeFrames,
+     "frames to take, in this order, e.g. 0,5,3,0-9\n"
+     "                               (default: every frame in order)", SetOrder},
+    {"first", '\0', "N", kTakeFrames, "shorthand: frames from N on (default 0)", SetFirst},
+    {"count", '\0', "N", kTakeFrames, "shorthand: only N frames (default: up to the last)", SetCount},
+    {"8bit", '\0', nullptr, kFrames | kDump | kBench,
      "ask for 8-bit frames (indices and a palette), not 32-bit", SetEightBit},
-    {"first", "N", kFrames, "first frame to write (default 0)", SetFirst},
-    {"count", "N", kFrames, "number of frames to write (default: up to the last)", SetCount},
-    {"columns", "N", kSheet, "cells per row (default: a roughly square sheet)", SetColumns},
-    {"scale", "K", kSheet, "magnify each cell K times, or reduce it with 1/K (default 1)", SetScale},
-    {"order", "LIST", kDump, "frames to deliver, e.g. 0,5,3,0-9 (default: every frame in order)", SetOrder},
-    {"seconds", "S", kBench, "how long to play (default 2)", SetSeconds},
+    {"columns", '\0', "N", kSheet, "cells per row (default: a roughly square sheet)", SetColumns},
+    {"scale", '\0', "K", kSheet, "magnify each cell K times, or reduce it with 1/K (default 1)", SetScale},
+    {"seconds", '\0', "S", kBench, "how long to play (default 2)", SetSeconds},
 };
 const int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
 const OptionSpec* FindOption(const std::string& name) {
   for (const OptionSpec& option : kOptions) {
-    if (name == option.name) return &option;
+    if (name == option.name || (name.size() == 1 && name[0] == option.shortName)) return &option;
   }
   return nullptr;
 }

@@ -10,6 +10,7 @@ namespace bvhost {
 
 struct OptionSpec {
   const char* name;       // without the leading "--"
+  char shortName;         // '\0' when it has none
   const char* valueName;  // null for a flag
   unsigned commands;      // CommandBit set; 0: every command
   const char* help;

@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <utility>
 
 #include "option_table.h"
@@ -7,96 +10,154 @@
 namespace bvhost {
 namespace {
 
-struct GivenOption {
-  const OptionSpec* definition;
-  std::string value;
+constexpr char kHelpCommand[] = "help";
+
+Status Usage(const std::string& message) { return Status::Fail(kExitUsage, message); }
+
+std::string SeeHelp(const Options& options) {
+  return options.command == nullptr ? " (see bvhost --help)"
+                                    : std::string(" (see bvhost ") + options.command->name + " --help)";
+}
+
+// "-h,--help" as CLI11 takes the names.
+std::string Names(const OptionSpec& spec) {
+  std::string names = std::string("--") + spec.name;
+  return spec.shortName == '\0' ? names : std::string("-") + spec.shortName + "," + names;
+}
+
+void AddOption(CLI::App* app, const OptionSpec& spec, Options* options) {
+  auto apply = [&spec, options](const std::string& value) {
+    Status status = spec.apply(value, options);
+    if (!status.ok()) throw CLI::ValidationError(status.message());
+  };
+  if (spec.valueName == nullptr) {
+    app->add_flag_callback(Names(spec), [apply] { apply(std::string()); }, spec.help);
+  } else {
+    app->add_option_function<std::string>(Names(spec), apply, spec.help)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+}
+
+// The options of every command go on the application; each command has its
+// own options and its operands, and passes what it does not know up.
+struct Parser {
+  CLI::App app{"bvhost"};
+  std::vector<std::pair<const CommandSpec*, CLI::App*>> commands;
+  std::vector<std::string> helpTopic;
+
+  explicit Parser(Options* options) {
+    app.set_help_flag();
+    app.allow_extras();
+    for (int i = 0; i < kOptionCount; ++i) {
+      if (kOptions[i].commands == 0) AddOption(&app, kOptions[i], options);
+    }
+    for (int c = 0; c < kCommandCount; ++c) {
+      CLI::App* sub = AddCommand(kCommands[c].name);
+      sub->add_option("operands", options->operands);
+      for (int i = 0; i < kOptionCount; ++i) {
+        if (kOptions[i].commands != 0 && AppliesTo(kOptions[i], kCommands[c].id)) AddOption(sub, kOptions[i], options);
+      }
+      commands.emplace_back(&kCommands[c], sub);
+    }
+    AddCommand(kHelpCommand)->add_option("command", helpTopic);
+  }
+
+  CLI::App* AddCommand(const char* name) {
+    CLI::App* sub = app.add_subcommand(name);
+    sub->set_help_flag();
+    sub->fallthrough();
+    sub->allow_extras();
+    return sub;
+  }
+
+  const CommandSpec* Chosen() const {
+    for (const auto& [spec, sub] : commands) {
+      if (sub->parsed()) return spec;
+    }
+    return nullptr;
+  }
 };
 
-// Splits "--name=value" or "--name" [value]; advances *i past a taken value.
-Status ReadOption(int argc, char** argv, int* i, GivenOption* given) {
-  std::string word = argv[*i] + 2;
-  size_t equals = word.find('=');
-  std::string name = word.substr(0, equals);
-  given->definition = FindOption(name);
-  if (given->definition == nullptr) return Status::Fail(kExitUsage, "unknown option --" + name + " (try --help)");
-  if (given->definition->valueName == nullptr) {
-    if (equals != std::string::npos) return Status::Fail(kExitUsage, "--" + name + " takes no value");
-    return Status::Ok();
+// A word CLI11 left over: an option nobody took, or an unknown command.
+Status Leftover(const std::string& word, const Options& options) {
+  if (word.size() < 2 || word[0] != '-') return Usage("unknown command '" + word + "'" + SeeHelp(options));
+  std::string name = word.substr(word[1] == '-' ? 2 : 1);
+  name = name.substr(0, name.find('='));
+  const OptionSpec* spec = FindOption(name);
+  if (spec == nullptr) return Usage("unknown option " + word + SeeHelp(options));
+  std::string option = std::string("--") + spec->name;
+  if (options.command == nullptr) return Usage(option + " is an option of a command: give it after the command");
+  if (!AppliesTo(*spec, options.command->id)) {
+    return Usage(option + " does not apply to " + options.command->name + SeeHelp(options));
   }
-  if (equals != std::string::npos) {
-    given->value = word.substr(equals + 1);
-  } else if (*i + 1 < argc) {
-    given->value = argv[++*i];
-  } else {
-    return Status::Fail(kExitUsage, "--" + name + " needs a value: " + given->definition->valueName);
+  return Usage(option + " is an option of " + options.command->name + ": give it after the command");
+}
+
+// CLI11 takes "--flag=value" for flags; bvhost's flags take no value.
+Status CheckFlagValues(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    size_t equals = word.find('=');
+    if (word.compare(0, 2, "--") != 0 || equals == std::string::npos) continue;
+    const OptionSpec* spec = FindOption(word.substr(2, equals - 2));
+    if (spec != nullptr && spec->valueName == nullptr) return Usage(word.substr(0, equals) + " takes no value");
   }
   return Status::Ok();
 }
 
-Status SetCommand(const std::string& word, Options* options) {
-  if (word == "help") {
-    options->help = true;
-    return Status::Ok();
+// CLI11's message for an option given without its value names CLI11's type.
+Status Rephrase(const CLI::ParseError& error) {
+  std::string message = error.what();
+  std::string named = message.substr(0, message.find(':'));
+  const OptionSpec* spec = named.compare(0, 2, "--") == 0 ? FindOption(named.substr(2)) : nullptr;
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && spec != nullptr && spec->valueName != nullptr) {
+    return Usage(std::string("--") + spec->name + " needs a value: " + spec->valueName);
   }
-  options->command = FindCommand(word);
-  if (options->command == nullptr) return Status::Fail(kExitUsage, "unknown command '" + word + "' (try --help)");
-  return Status::Ok();
+  return Usage(message);
 }
 
-Status ApplyOptions(const std::vector<GivenOption>& given, Options* options) {
-  for (const GivenOption& option : given) {
-    if (options->command != nullptr && !AppliesTo(*option.definition, options->command->id)) {
-      return Status::Fail(kExitUsage, std::string("--") + option.definition->name + " does not apply to " +
-                                          options->command->name);
-    }
-    Status status = option.definition->apply(option.value, options);
-    if (!status.ok()) return status;
-  }
-  return Status::Ok();
+Status SetHelpTopic(const std::vector<std::string>& topic, Options* options) {
+  options->help = true;
+  if (topic.empty()) return Status::Ok();
+  options->command = FindCommand(topic[0]);
+  if (options->command == nullptr) return Usage("unknown command '" + topic[0] + "' (see bvhost --help)");
+  return topic.size() == 1 ? Status::Ok() : Usage("help takes one command name");
 }
 
 Status CheckOperands(const Options& options) {
-  if (options.help) return Status::Ok();
-  if (options.command == nullptr) return Status::Fail(kExitUsage, "no command given (try --help)");
+  if (options.help || options.version) return Status::Ok();
+  if (options.command == nullptr) return Usage("no command given (see bvhost --help)");
   if (static_cast<int>(options.operands.size()) != options.command->operandCount) {
-    return Status::Fail(kExitUsage, std::string("usage: bvhost ") + options.command->name + " [options] " +
-                                        options.command->operands);
+    return Usage(std::string("usage: bvhost ") + options.command->name + " [options] " + options.command->operands +
+                 SeeHelp(options));
   }
-  return Status::Ok();
+  return CheckSelection(options.selection);
 }
 
 }  // namespace
 
 Status ParseCommandLine(int argc, char** argv, Options* options) {
-  std::vector<GivenOption> given;
-  std::vector<std::string> words;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      GivenOption option{nullptr, std::string()};
-      Status status = ReadOption(argc, argv, &i, &option);
-      if (!status.ok()) return status;
-      given.push_back(std::move(option));
-    } else {
-      words.push_back(arg);
-    }
-  }
-  if (!words.empty()) {
-    Status status = SetCommand(words[0], options);
-    if (!status.ok()) return status;
-    // "help COMMAND" explains that command.
-    if (options->help && options->command == nullptr && words.size() > 1) {
-      status = SetCommand(words[1], options);
-      if (!status.ok()) return status;
-      words.erase(words.begin());
-    }
-    options->operands.assign(words.begin() + 1, words.end());
-  }
-  Status status = ApplyOptions(given, options);
+  // Words after "--" are operands, whatever they look like.
+  std::vector<std::string> words(argv + 1, argv + argc);
+  auto end = std::find(words.begin(), words.end(), "--");
+  std::vector<std::string> afterEnd(end == words.end() ? end : end + 1, words.end());
+  words.erase(end, words.end());
+  Status status = CheckFlagValues(words);
   if (!status.ok()) return status;
+
+  Parser parser(options);
+  std::reverse(words.begin(), words.end());  // CLI11 takes them last first
+  try {
+    parser.app.parse(words);
+  } catch (const CLI::ParseError& error) {
+    return Rephrase(error);
+  }
+  options->command = parser.Chosen();
+  if (parser.app.got_subcommand(kHelpCommand)) status = SetHelpTopic(parser.helpTopic, options);
+  for (const std::string& word : parser.app.remaining()) {
+    if (status.ok()) status = Leftover(word, *options);
+  }
+  if (!status.ok()) return status;
+  options->operands.insert(options->operands.end(), afterEnd.begin(), afterEnd.end());
   return CheckOperands(*options);
 }
 

@@ -1,4 +1,4 @@
-// The command line: a command, its operands and options, in any order.
+// The command line: a command, its operands and options.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_table.h"
+#include "frame_list.h"
 #include "status.h"
 
 namespace bvhost {
@@ -20,6 +21,7 @@ struct Options {
   const CommandSpec* command = nullptr;  // null: none given
   std::vector<std::string> operands;
   bool help = false;
+  bool version = false;
 
   // The emulated host.
   std::string modulePath;  // empty: flic.bvp beside the executable
@@ -29,16 +31,16 @@ struct Options {
 
   // Per command.
   bool eightBit = false;
-  int32_t first = 0;
-  int32_t count = -1;  // -1: up to the last frame
+  FrameSelection selection;
   int32_t columns = 0;  // 0: chosen from the frame count
   Scale scale;
-  std::string order;  // empty: every frame in order
   double seconds = 2.0;
 };
 
-// Parses argv[1..]. "--help" anywhere, or the word "help" as the command,
-// sets help; the operand count is checked only when help is not asked for.
+// Parses argv[1..]: the command, then its options and operands in any order;
+// the options of every command may also come before the command. "--help"
+// or "-h" anywhere, or the word "help" as the command, sets help; the operand
+// count is checked only when neither help nor version is asked for.
 Status ParseCommandLine(int argc, char** argv, Options* options);
 
 }  // namespace bvhost

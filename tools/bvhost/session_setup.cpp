@@ -3,6 +3,11 @@
 #include <cstdio>
 
 namespace bvhost {
+namespace {
+
+constexpr size_t kLargestViewedPixels = 64 * 1000 * 1000;
+
+}  // namespace
 
 Status StartPlayback(const Options& options, const std::string& file, Playback* playback) {
   Status status = CheckReadable(file);
@@ -16,6 +21,23 @@ Status StartPlayback(const Options& options, const std::string& file, Playback* 
   if (!status.ok()) return status;
   playback->animation = OpenAnimation::Open(*playback->session, file, &status);
   return status;
+}
+
+Status StartSelection(const Options& options, const std::string& file, Playback* playback,
+                      std::vector<int32_t>* frames) {
+  Status status = StartPlayback(options, file, playback);
+  if (!status.ok()) return status;
+  return SelectFrames(options.selection, playback->animation->info().frames, file, frames);
+}
+
+void WarnAboutLargeFrames(const OpenAnimation& animation, size_t count) {
+  size_t pixels = animation.pixelCount();
+  if (pixels <= kLargestViewedPixels) return;
+  const AnimationInfo& info = animation.info();
+  std::fprintf(stderr,
+               "bvhost: warning: each frame is %dx%d pixels (%zu megapixels), more than any screen shows at once; "
+               "writing %zu of them takes long and much space\n",
+               info.width, info.height, pixels / 1000000, count);
 }
 
 const uint32_t* PaletteToWrite(const DeliveredFrame& frame) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "open_animation.h"
 #include "options.h"
@@ -20,6 +21,15 @@ struct Playback {
 };
 
 Status StartPlayback(const Options& options, const std::string& file, Playback* playback);
+
+// StartPlayback, then the frame numbers the command line selects: refused
+// up front for a file of 0 frames or a request past the last frame.
+Status StartSelection(const Options& options, const std::string& file, Playback* playback,
+                      std::vector<int32_t>* frames);
+
+// A warning on standard error, before `count` frames are written, when each
+// is larger than any screen shows at once.
+void WarnAboutLargeFrames(const OpenAnimation& animation, size_t count);
 
 // The palette to write with an 8-bit frame: the one the plug-in reported, or
 // zeros (with a note on standard error, once) when it reported none.

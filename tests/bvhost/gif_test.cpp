@@ -1,0 +1,148 @@
+// gif: read back with giflib, every frame holds the indices and the palette
+// that dump --8bit shows and the delay that info reports, and it loops.
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+
+#include <cstring>
+
+#include "bvhost_runner.h"
+#include "scratch_dir.h"
+#include "test_files.h"
+
+namespace bvhosttest {
+namespace {
+
+struct GifFrame {
+  int left = -1, top = -1, width = 0, height = 0;
+  std::string indices;
+  std::string palette;  // 256 little-endian 0x00RRGGBB values, as dump writes them
+  int delay = -1;       // hundredths of a second
+};
+
+struct GifAnimation {
+  bool read = false;
+  int width = 0, height = 0;
+  bool globalColours = false;
+  bool loopsForever = false;
+  std::vector<GifFrame> frames;
+};
+
+bool IsLoopForever(const SavedImage& image) {
+  for (int i = 0; i + 1 < image.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& name = image.ExtensionBlocks[i];
+    const ExtensionBlock& data = image.ExtensionBlocks[i + 1];
+    if (name.Function == APPLICATION_EXT_FUNC_CODE && name.ByteCount == 11 &&
+        std::memcmp(name.Bytes, "NETSCAPE2.0", 11) == 0 && data.ByteCount == 3 && data.Bytes[0] == 1) {
+      return data.Bytes[1] == 0 && data.Bytes[2] == 0;
+    }
+  }
+  return false;
+}
+
+GifFrame ReadFrame(GifFileType* gif, int index) {
+  const SavedImage& image = gif->SavedImages[index];
+  GifFrame frame;
+  frame.left = image.ImageDesc.Left;
+  frame.top = image.ImageDesc.Top;
+  frame.width = image.ImageDesc.Width;
+  frame.height = image.ImageDesc.Height;
+  frame.indices.assign(reinterpret_cast<const char*>(image.RasterBits),
+                       static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+  if (const ColorMapObject* map = image.ImageDesc.ColorMap) {
+    for (int i = 0; i < map->ColorCount; ++i) {
+      const GifColorType& c = map->Colors[i];
+      const char entry[4] = {static_cast<char>(c.Blue), static_cast<char>(c.Green), static_cast<char>(c.Red), 0};
+      frame.palette.append(entry, 4);
+    }
+  }
+  GraphicsControlBlock control;
+  if (DGifSavedExtensionToGCB(gif, index, &control) == GIF_OK) frame.delay = control.DelayTime;
+  return frame;
+}
+
+GifAnimation ReadGif(const std::string& path) {
+  GifAnimation animation;
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr) return animation;
+  if (DGifSlurp(gif) == GIF_OK) {
+    animation.read = true;
+    animation.width = gif->SWidth;
+    animation.height = gif->SHeight;
+    animation.globalColours = gif->SColorMap != nullptr;
+    animation.loopsForever = gif->ImageCount > 0 && IsLoopForever(gif->SavedImages[0]);
+    for (int i = 0; i < gif->ImageCount; ++i) animation.frames.push_back(ReadFrame(gif, i));
+  }
+  DGifCloseFile(gif, &error);
+  return animation;
+}
+
+int DelayMs(const std::string& file) {
+  RunResult info = RunBvhost({"info", file});
+  size_t at = info.out.find("delay_ms=");
+  return at == std::string::npos ? -1 : std::stoi(info.out.substr(at + 9));
+}
+
+TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
+  ScratchDir scratch;
+  std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
+  std::string fli = scratch.Write("speed5.fli", SmallFlic(flicwriter::kFliMagic, 4, 5, 8).Serialize());
+  const struct {
+    std::string file;
+    std::vector<std::string> options;
+    int width, height, frames, delayMs, hundredths;
+  } cases[] = {
+      {demo, {}, 160, 100, 40, 60, 6},  // the palette changes along the way
+      {fli, {}, 24, 10, 4, 71, 7},      // FLI speed 5
+      {demo, {"--order", "21,0,20,39"}, 160, 100, 4, 60, 6},  // FLI_COPY with a new palette, the first, BLACK, the last
+  };
+  for (const auto& c : cases) {
+    std::string label = c.file + (c.options.empty() ? "" : " " + c.options[1]);
+    std::string out = scratch / "out.gif";
+    std::vector<std::string> args{"gif", c.file, out};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    RunResult made = RunBvhost(args);
+    ASSERT_EQ(made.exitCode, 0) << label << ": " << made.err;
+    EXPECT_EQ(made.out + made.err, "") << label;
+    std::vector<std::string> dumpArgs{"dump", "--8bit", c.file};
+    dumpArgs.insert(dumpArgs.end(), c.options.begin(), c.options.end());
+    RunResult dump = RunBvhost(dumpArgs);
+    ASSERT_EQ(dump.exitCode, 0) << label << ": " << dump.err;
+    EXPECT_EQ(DelayMs(c.file), c.delayMs) << label;
+
+    GifAnimation gif = ReadGif(out);
+    ASSERT_TRUE(gif.read) << label;
+    EXPECT_EQ(gif.width, c.width) << label;
+    EXPECT_EQ(gif.height, c.height) << label;
+    EXPECT_FALSE(gif.globalColours) << label;
+    EXPECT_TRUE(gif.loopsForever) << label;
+    ASSERT_EQ(gif.frames.size(), static_cast<size_t>(c.frames)) << label;
+    const size_t pixels = static_cast<size_t>(c.width) * c.height, stride = pixels + 1024;
+    ASSERT_EQ(dump.out.size(), stride * c.frames) << label;
+    for (int i = 0; i < c.frames; ++i) {
+      const GifFrame& frame = gif.frames[i];
+      EXPECT_EQ(frame.left, 0);
+      EXPECT_EQ(frame.top, 0);
+      EXPECT_EQ(frame.width, c.width);
+      EXPECT_EQ(frame.height, c.height);
+      EXPECT_TRUE(frame.indices == dump.out.substr(stride * i, pixels)) << label << " frame " << i;
+      EXPECT_TRUE(frame.palette == dump.out.substr(stride * i + pixels, 1024)) << label << " palette " << i;
+      EXPECT_EQ(frame.delay, c.hundredths) << label << " frame " << i;
+    }
+  }
+}
+
+TEST(Gif, GoesToStandardOutputForADash) {
+  ScratchDir scratch;
+  std::string small = scratch.Write("small.flc", SmallFlic(flicwriter::kFlcMagic, 3, 40, 8).Serialize());
+  ASSERT_EQ(RunBvhost({"gif", small, scratch / "file.gif"}).exitCode, 0);
+  RunResult piped = RunBvhost({"gif", small, "-"});
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  std::vector<uint8_t> file = ReadBytes(scratch / "file.gif");
+  EXPECT_TRUE(piped.out == std::string(file.begin(), file.end()));
+  EXPECT_EQ(piped.out.compare(0, 6, "GIF89a"), 0);
+}
+
+}  // namespace
+}  // namespace bvhosttest
