@@ -10,18 +10,18 @@ bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
   data.U8();  // the line's packet count, not needed
   uint32_t column = 0;
   do {
-    // Every run has at least two bytes: the count byte and the fill value
-    // or the first copied byte; one bound check covers both.
-    const uint8_t* run = data.Take(2);
-    if (run == nullptr) return false;
-    uint8_t countByte = run[0];
+    uint8_t countByte = data.U8();
+    if (!data.ok()) return false;
     if (countByte < 128) {
-      line.Fill(column, run[1], countByte);
+      uint8_t value = data.U8();
+      if (!data.ok()) return false;
+      line.Fill(column, value, countByte);
       column += countByte;
     } else {
       uint32_t count = 256u - countByte;
-      if (data.Take(count - 1) == nullptr) return false;  // the rest of the copy, right after run[1]
-      line.Copy(column, run + 1, count);
+      const uint8_t* bytes = data.Take(count);
+      if (bytes == nullptr) return false;
+      line.Copy(column, bytes, count);
       column += count;
     }
   } while (column < width);
