@@ -3,8 +3,9 @@
 //                      bottom band, so nearly every line changes and each
 //                      DELTA_FLC frame carries about 60 KB, literal and
 //                      repeated words mixed;
-//   scene_640x480.flc  the moving scene of flic_bench: shapes over a static
-//                      backdrop and a cycling palette band;
+//   scene_640x480.flc, scene_1280x720.flc, scene_1920x1080.flc
+//                      the moving scene of flic_bench at three frame sizes:
+//                      shapes over a static backdrop and a cycling palette band;
 //   long_1000.flc, long_10000.flc  a still 32x32 picture over 1,000 and
 //                      10,000 chunks, for the cost of opening per chunk.
 // Prints each file's size and its mean delta bytes per frame.
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
   std::string dir = argv[1];
   if (!Write(dir + "/heavy_320x200.flc", HeavyScroll()) ||
       !Write(dir + "/scene_640x480.flc", flicbench::MovingScene(640, 480, 48)) ||
+      !Write(dir + "/scene_1280x720.flc", flicbench::MovingScene(1280, 720, 32)) ||
+      !Write(dir + "/scene_1920x1080.flc", flicbench::MovingScene(1920, 1080, 24)) ||
       !Write(dir + "/long_1000.flc", Still(1000)) || !Write(dir + "/long_10000.flc", Still(10000))) {
     std::fprintf(stderr, "make_compare_files: cannot write into %s\n", dir.c_str());
     return 1;

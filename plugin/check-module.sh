@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that flic.bvp is what the platform loads: an ELF32 i386 relocatable
 # object that imports nothing, uses only R_386_32 and R_386_PC32 relocations,
-# has no start-up or unwind sections, and exports the 16-byte entry record.
+# has no start-up or unwind sections, aligns its code to 32 bytes (the
+# branch padding relies on it) and exports the 16-byte entry record.
 set -euo pipefail
 obj=${1:?usage: check-module.sh flic.bvp}
 fail() { echo "check-module: $obj: $*" >&2; exit 1; }
@@ -25,6 +26,11 @@ sections=$(readelf -SW "$obj")
 for forbidden in .ctors .dtors .init_array .fini_array .eh_frame .gcc_except_table .tbss .tdata; do
   if grep -q -F " $forbidden " <<<"$sections"; then fail "has section $forbidden"; fi
 done
+
+# Executable sections: [Nr] Name Type Addr Off Size ES Flg Lk Inf Al.
+misaligned=$(sed -n 's/^ *\[ *[0-9]*\] //p' <<<"$sections" |
+  awk '$7 ~ /X/ && $6 != "000000" && $NF < 32 { print $1 " (" $NF ")" }')
+[ -z "$misaligned" ] || fail "code sections aligned to less than 32 bytes: $(echo $misaligned)"
 
 entry=$(nm -S "$obj" | awk '$4 == "entry"')
 [ -n "$entry" ] || fail "no symbol 'entry'"

@@ -68,9 +68,129 @@ class BodyReader {
   bool ok_ = true;
 };
 
-// The 8-bit canvas, addressed as line start plus column with no clipping to
-// the line (a column past the row's end lies in the next row). Writes that
-// would pass the end of the canvas are cut there.
+// One line of the canvas from its start on, with no clipping to the line: a
+// column past the row's end lies in the next row. The room is what is left
+// to the canvas's end, and writes that would pass it are cut there. The line
+// start is found once, so a packet costs one column check.
+class LineWriter {
+ public:
+  LineWriter(uint8_t* start, uint32_t room) : start_(start), room_(room) {}
+
+  void Fill(uint32_t column, uint8_t value, uint32_t count) {
+    count = Room(&column, count);
+    if (count > kShortRun) {
+      FillBytes(start_ + column, value, count);
+    } else {
+      FillShort(start_ + column, value * 0x01010101u, count);
+    }
+  }
+
+  void Copy(uint32_t column, const uint8_t* source, uint32_t count) {
+    count = Room(&column, count);
+    if (count > kShortRun) {
+      CopyBytes(start_ + column, source, count);
+    } else {
+      CopyShort(start_ + column, source, count);
+    }
+  }
+
+  // Writes the two bytes a, b repeatedly, count times.
+  void FillPairs(uint32_t column, uint8_t a, uint8_t b, uint32_t count) {
+    uint32_t bytes = Room(&column, count * 2);
+    uint8_t* out = start_ + column;
+    if (bytes & 1) out[--bytes] = a;  // cut by the canvas end within a word: its first byte
+    FillShort(out, (a | b << 8) * 0x00010001u, bytes);
+  }
+
+ private:
+  // How many of count bytes fit from the column on; a column past the room
+  // becomes 0, with nothing to write.
+  uint32_t Room(uint32_t* column, uint32_t count) const {
+    uint32_t room = Fit(column, count);
+    CountWritten(room);
+    return room;
+  }
+
+  uint32_t Fit(uint32_t* column, uint32_t count) const {
+    if (*column >= room_) {
+      *column = 0;
+      return 0;
+    }
+    uint32_t left = room_ - *column;
+    return count < left ? count : left;
+  }
+
+  // Runs up to this length are written in place; longer ones go to memset
+  // and memcpy, whose start-up costs more.
+  enum { kShortRun = 64 };
+
+  static uint32_t Load4(const uint8_t* in) {
+    uint32_t value;
+    __builtin_memcpy(&value, in, 4);
+    return value;
+  }
+  static uint32_t Load2(const uint8_t* in) {
+    uint16_t value;
+    __builtin_memcpy(&value, in, 2);
+    return value;
+  }
+  static void Store4(uint8_t* out, uint32_t value) { __builtin_memcpy(out, &value, 4); }
+  static void Store2(uint8_t* out, uint32_t value) {
+    uint16_t low = static_cast<uint16_t>(value);
+    __builtin_memcpy(out, &low, 2);
+  }
+
+  // n bytes of the 4-byte pattern, eight bytes per step; the last step and
+  // the stores of runs under eight bytes overlap the ones before instead of
+  // a byte loop. Stores start at even offsets when n is even, so a two-byte
+  // pattern (always an even n) stays in step.
+  static void FillShort(uint8_t* out, uint32_t pattern, uint32_t n) {
+    if (n > 8) {
+      uint32_t last = n - 8;
+      for (uint32_t i = 0; i < last; i += 8) {
+        Store4(out + i, pattern);
+        Store4(out + i + 4, pattern);
+      }
+      Store4(out + last, pattern);
+      Store4(out + last + 4, pattern);
+    } else if (n >= 4) {
+      Store4(out, pattern);
+      Store4(out + n - 4, pattern);
+    } else if (n >= 2) {
+      Store2(out, pattern);
+      Store2(out + n - 2, pattern);
+    } else if (n == 1) {
+      out[0] = static_cast<uint8_t>(pattern);
+    }
+  }
+
+  // The same steps for a copy. The chunk buffer and the canvas are separate
+  // blocks: no overlap between them.
+  static void CopyShort(uint8_t* out, const uint8_t* in, uint32_t n) {
+    if (n > 8) {
+      uint32_t last = n - 8;
+      for (uint32_t i = 0; i < last; i += 8) {
+        Store4(out + i, Load4(in + i));
+        Store4(out + i + 4, Load4(in + i + 4));
+      }
+      Store4(out + last, Load4(in + last));
+      Store4(out + last + 4, Load4(in + last + 4));
+    } else if (n >= 4) {
+      Store4(out, Load4(in));
+      Store4(out + n - 4, Load4(in + n - 4));
+    } else if (n >= 2) {
+      Store2(out, Load2(in));
+      Store2(out + n - 2, Load2(in + n - 2));
+    } else if (n == 1) {
+      out[0] = in[0];
+    }
+  }
+
+  uint8_t* start_;
+  uint32_t room_;
+};
+
+// The 8-bit canvas as lines, and as one block for FLI_COPY and BLACK.
 class CanvasWriter {
  public:
   CanvasWriter(uint8_t* pixels, uint32_t width, uint32_t height)
@@ -79,81 +199,24 @@ class CanvasWriter {
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
 
-  void Fill(uint32_t line, uint32_t column, uint8_t value, uint32_t count) {
-    uint32_t offset;
-    count = Room(line, column, count, &offset);
-    if (count > kShortRun) {
-      FillBytes(pixels_ + offset, value, count);
-    } else {
-      FillShort(pixels_ + offset, value * 0x01010101u, count);
-    }
-  }
-
-  void Copy(uint32_t line, uint32_t column, const uint8_t* source, uint32_t count) {
-    uint32_t offset;
-    count = Room(line, column, count, &offset);
-    if (count > kShortRun) {
-      CopyBytes(pixels_ + offset, source, count);
-    } else {
-      CopyShort(pixels_ + offset, source, count);
-    }
-  }
-
-  // Writes the two bytes a, b repeatedly, count times.
-  void FillPairs(uint32_t line, uint32_t column, uint8_t a, uint8_t b, uint32_t count) {
-    uint32_t offset;
-    uint32_t bytes = Room(line, column, count * 2, &offset);
-    FillShort(pixels_ + offset, (a | b << 8) * 0x00010001u, bytes);
+  // Line `line`; a line at or past the height has no room.
+  LineWriter Line(uint32_t line) const {
+    if (line >= height_) return LineWriter(pixels_, 0);
+    uint32_t lineStart = line * width_;
+    return LineWriter(pixels_ + lineStart, size_ - lineStart);
   }
 
   void SetLastPixel(uint32_t line, uint8_t value) {
-    if (width_ != 0) Fill(line, width_ - 1, value, 1);
+    if (width_ != 0) Line(line).Fill(width_ - 1, value, 1);
   }
 
-  void CopyToStart(const uint8_t* source, uint32_t count) { Copy(0, 0, source, count); }
+  void CopyToStart(const uint8_t* source, uint32_t count) { Line(0).Copy(0, source, count); }
   void Clear() {
     CountWritten(size_);
     FillBytes(pixels_, 0, size_);
   }
 
  private:
-  // How many of count bytes fit from line start + column on; sets *offset.
-  uint32_t Room(uint32_t line, uint32_t column, uint32_t count, uint32_t* offset) const {
-    uint32_t room = Fit(line, column, count, offset);
-    CountWritten(room);
-    return room;
-  }
-
-  uint32_t Fit(uint32_t line, uint32_t column, uint32_t count, uint32_t* offset) const {
-    *offset = 0;
-    if (line >= height_) return 0;
-    uint32_t lineStart = line * width_;
-    uint32_t left = size_ - lineStart;
-    if (column >= left) return 0;
-    *offset = lineStart + column;
-    left -= column;
-    return count < left ? count : left;
-  }
-
-  // Runs up to this length are written in place, four bytes at a time;
-  // longer ones go to memset and memcpy, whose start-up costs more.
-  enum { kShortRun = 64 };
-
-  // Stores the 4-byte pattern over n bytes; a last partial word takes the
-  // pattern's first bytes, so a two-byte pattern stays in step.
-  static void FillShort(uint8_t* out, uint32_t pattern, uint32_t n) {
-    uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) __builtin_memcpy(out + i, &pattern, 4);
-    for (; i < n; ++i, pattern >>= 8) out[i] = static_cast<uint8_t>(pattern);
-  }
-
-  // The chunk buffer and the canvas are separate blocks: no overlap.
-  static void CopyShort(uint8_t* out, const uint8_t* in, uint32_t n) {
-    uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) __builtin_memcpy(out + i, in + i, 4);
-    for (; i < n; ++i) out[i] = in[i];
-  }
-
   uint8_t* pixels_;
   uint32_t width_;
   uint32_t height_;

@@ -15,8 +15,7 @@ enum PacketUnit : uint32_t { kBytes = 1, kWords = 2 };
 // of units, either copied from the data or one unit repeated. False when the
 // data runs out. Inlined into each line loop: it is the decoder's hot path.
 template <PacketUnit unit>
-__attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, CanvasWriter& canvas, uint32_t line,
-                                                            uint32_t& column) {
+__attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, LineWriter& line, uint32_t& column) {
   column += data.U8();
   uint8_t countByte = data.U8();
   if (!data.ok()) return false;
@@ -25,36 +24,36 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Ca
     if (value == nullptr) return false;
     uint32_t count = RepeatCount(countByte);
     if (unit == kBytes) {
-      canvas.Fill(line, column, value[0], count);
+      line.Fill(column, value[0], count);
     } else {
-      canvas.FillPairs(line, column, value[0], value[1], count);
+      line.FillPairs(column, value[0], value[1], count);
     }
     column += unit * count;
   } else {
     uint32_t bytes = unit * countByte;
     const uint8_t* source = data.Take(bytes);
     if (source == nullptr) return false;
-    canvas.Copy(line, column, source, bytes);
+    line.Copy(column, source, bytes);
     column += bytes;
   }
   return true;
 }
 
 // One DELTA_FLI line record. False when the data runs out.
-bool DecodeFliLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
+bool DecodeFliLine(BodyReader& data, LineWriter line) {
   uint32_t packets = data.U8();
   uint32_t column = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    if (!ApplyDeltaPacket<kBytes>(data, canvas, line, column)) return false;
+    if (!ApplyDeltaPacket<kBytes>(data, line, column)) return false;
   }
   return data.ok();
 }
 
 // The packets of one DELTA_FLC line, written at the running column itself.
-bool DecodeFlcLine(BodyReader& data, CanvasWriter& canvas, uint32_t line, uint32_t packets) {
+bool DecodeFlcLine(BodyReader& data, LineWriter line, uint32_t packets) {
   uint32_t column = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    if (!ApplyDeltaPacket<kWords>(data, canvas, line, column)) return false;
+    if (!ApplyDeltaPacket<kWords>(data, line, column)) return false;
   }
   return true;
 }
@@ -69,7 +68,7 @@ void DecodeDeltaFli(BodyReader data, CanvasWriter canvas) {
   if (!data.ok()) return;
   for (uint32_t line = firstLine; line < firstLine + lines; ++line) {
     if (line >= canvas.height()) return;
-    if (!DecodeFliLine(data, canvas, line)) return;
+    if (!DecodeFliLine(data, canvas.Line(line))) return;
   }
 }
 
@@ -83,7 +82,7 @@ void DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
     switch (word >> 14) {
       case kPacketCount:
         if (line >= canvas.height()) return;
-        if (!DecodeFlcLine(data, canvas, line, word)) return;
+        if (!DecodeFlcLine(data, canvas.Line(line), word)) return;
         ++line;
         ++decoded;
         break;

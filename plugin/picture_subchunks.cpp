@@ -6,7 +6,7 @@ namespace {
 
 // One BYTE_RUN line record; runs past the row's end go on into the next row.
 // Returns false when the data runs out.
-bool DecodeByteRunLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
+bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
   data.U8();  // the line's packet count, not needed
   uint32_t column = 0;
   do {
@@ -15,16 +15,16 @@ bool DecodeByteRunLine(BodyReader& data, CanvasWriter& canvas, uint32_t line) {
     if (countByte < 128) {
       uint8_t value = data.U8();
       if (!data.ok()) return false;
-      canvas.Fill(line, column, value, countByte);
+      line.Fill(column, value, countByte);
       column += countByte;
     } else {
       uint32_t count = 256u - countByte;
       const uint8_t* bytes = data.Take(count);
       if (bytes == nullptr) return false;
-      canvas.Copy(line, column, bytes, count);
+      line.Copy(column, bytes, count);
       column += count;
     }
-  } while (column < canvas.width());
+  } while (column < width);
   return true;
 }
 
@@ -38,7 +38,7 @@ void DecodeByteRun(BodyReader data, CanvasWriter canvas) {
       data.U8();
       continue;
     }
-    if (!DecodeByteRunLine(data, canvas, line)) return;
+    if (!DecodeByteRunLine(data, canvas.Line(line), canvas.width())) return;
   }
 }
 

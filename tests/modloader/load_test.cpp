@@ -94,6 +94,32 @@ TEST_F(SampleModule, SecondLoadHasItsOwnData) {
   EXPECT_EQ(*Get<int*>("counter"), 15);
 }
 
+// Code padded so that no branch crosses a 32-byte boundary is only right
+// when its section starts at such a boundary: every segment keeps at least
+// the alignment its section asks for.
+TEST(ModuleAlignment, SegmentsKeepTheirSectionsAlignment) {
+  ObjectImage image = ObjectImage::Fixture("aligned_code");
+  ASSERT_GE(image.Section(image.FindSection(".text")).sh_addralign, 32u);
+  std::string error;
+  auto module = Module::Load(image.bytes, &error);
+  ASSERT_NE(module, nullptr) << error;
+
+  std::vector<uint32_t> alignments;
+  for (size_t i = 1; i < image.SectionCount(); ++i) {
+    const Elf32_Shdr section = image.Section(i);
+    if ((section.sh_flags & SHF_ALLOC) && section.sh_size != 0) alignments.push_back(section.sh_addralign);
+  }
+  const auto& segments = module->segments();
+  ASSERT_EQ(segments.size(), alignments.size());
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const uint32_t alignment = alignments[i] > 1 ? alignments[i] : 1;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(segments[i].address) % alignment, 0u) << "segment " << i;
+  }
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(module->Symbol("sum_table")) % 64, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(module->Symbol("table")) % 32, 0u);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(module->Symbol("sum_table"))(), 36);
+}
+
 TEST(ModuleLoadFile, LoadsAFixtureFromDisk) {
   std::string error;
   auto module = Module::LoadFile(std::string(MODLOADER_FIXTURE_DIR) + "/sample.o", &error);

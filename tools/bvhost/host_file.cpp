@@ -78,33 +78,22 @@ int32_t HostFile::Read(void* buffer, int32_t length) {
   if (length <= 0) return 0;
   uint8_t* out = static_cast<uint8_t*>(buffer);
   size_t wanted = static_cast<size_t>(length);
-  size_t done = 0;
-  while (done < wanted) {
-    if (buffered() == 0) {
-      size_t rest = wanted - done;
-      if (rest >= buffer_.size()) {  // large reads bypass the buffer
-        ssize_t got = ReadAt(fd_, out + done, rest, position());
-        if (got < 0) return done > 0 ? static_cast<int32_t>(done) : -1;
-        bufferStart_ = position() + got;
-        fill_ = cursor_ = 0;
-        done += static_cast<size_t>(got);
-        break;
-      }
-      if (!Fill()) {
-        if (failed_ && done == 0) return -1;
-        break;
-      }
-    }
-    size_t take = std::min(buffered(), wanted - done);
-    std::memcpy(out + done, buffer_.data() + cursor_, take);
-    cursor_ += take;
-    done += take;
-  }
-  return static_cast<int32_t>(done);
+  if (buffered() == 0 && wanted < buffer_.size() && !Fill()) return failed_ ? -1 : 0;
+  size_t take = std::min(buffered(), wanted);
+  std::memcpy(out, buffer_.data() + cursor_, take);
+  cursor_ += take;
+  if (take == wanted) return static_cast<int32_t>(take);
+  // The rest goes straight into the caller's memory rather than through the
+  // buffer: one copy instead of two.
+  ssize_t got = ReadAt(fd_, out + take, wanted - take, position());
+  if (got < 0) return take > 0 ? static_cast<int32_t>(take) : -1;
+  bufferStart_ = position() + got;
+  fill_ = cursor_ = 0;
+  return static_cast<int32_t>(take + static_cast<size_t>(got));
 }
 
-int32_t HostFile::GetC() {
-  if (buffered() == 0 && !Fill()) return -1;
+int32_t HostFile::RefillAndGetC() {
+  if (!Fill()) return -1;
   return buffer_[cursor_++];
 }
 

@@ -1,6 +1,6 @@
 // A read-only file as the host's file table serves it: a read buffer in
 // front of pread, so that the plug-in's byte-at-a-time header reads and short
-// seeks cost no system call, and chunk bodies larger than the buffer go
+// seeks cost no system call; what a read wants beyond the buffered bytes goes
 // straight into the caller's memory.
 #pragma once
 
@@ -26,11 +26,12 @@ class HostFile {
   // Bytes read, fewer at the end of the file; -1 on a read error.
   int32_t Read(void* buffer, int32_t length);
   // The next byte as 0 to 255, or -1 at the end of the file.
-  int32_t GetC();
+  int32_t GetC() { return cursor_ < fill_ ? buffer_[cursor_++] : RefillAndGetC(); }
 
  private:
   explicit HostFile(int fd);
   bool Fill();  // refills the buffer at the current position; false at the end or on error
+  int32_t RefillAndGetC();
   int64_t position() const { return bufferStart_ + static_cast<int64_t>(cursor_); }
   size_t buffered() const { return fill_ - cursor_; }
 

@@ -17,15 +17,21 @@ using bv::Word;
 std::string announcedFormatText;
 std::string announcedExtensionText;
 std::set<HostFile*> openFiles;
+HostFile* lastFile = nullptr;  // the file last looked up, served without a lookup
 
 template <typename Fn>
 Word Slot(Fn function) {
   return reinterpret_cast<Word>(function);
 }
 
+// The plug-in reads its headers a byte at a time: the handle it used last is
+// one comparison away, any other is checked against the open files.
 HostFile* FileOf(FileWord handle) {
   auto* file = reinterpret_cast<HostFile*>(handle);
-  return openFiles.count(file) != 0 ? file : nullptr;
+  if (file != nullptr && file == lastFile) return file;
+  if (openFiles.count(file) == 0) return nullptr;
+  lastFile = file;
+  return file;
 }
 
 // --- CrtTable -------------------------------------------------------------------
@@ -66,6 +72,7 @@ Word Close(FileWord handle) {
   HostFile* file = FileOf(handle);
   if (file == nullptr) return 0;
   openFiles.erase(file);
+  if (lastFile == file) lastFile = nullptr;
   delete file;
   return 1;
 }
@@ -112,6 +119,7 @@ HostServices::HostServices(int32_t interfaceVersion) {
 HostServices::~HostServices() {
   for (HostFile* file : openFiles) delete file;
   openFiles.clear();
+  lastFile = nullptr;
   CacheRelease();
 }
 
