@@ -71,7 +71,7 @@ const char* Details(Command command) {
 bool TakesFrames(Command command) { return command != Command::kInfo; }
 
 // "frames, dump, bench": the commands that take the option.
-std::string CommandsOf(const OptionSpec& option) {
+std::string CommandsOf(const OptionDef& option) {
   std::string names;
   for (int i = 0; i < kCommandCount; ++i) {
     if (!AppliesTo(option, kCommands[i].id)) continue;
@@ -81,7 +81,7 @@ std::string CommandsOf(const OptionSpec& option) {
   return names;
 }
 
-void PrintOption(const OptionSpec& option, std::FILE* out) {
+void PrintOption(const OptionDef& option, std::FILE* out) {
   std::string left = std::string("--") + option.name;
   if (option.shortName != '\0') left = std::string("-") + option.shortName + ", " + left;
   if (option.valueName != nullptr) left += std::string(" ") + option.valueName;

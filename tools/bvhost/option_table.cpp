@@ -54,7 +54,7 @@ const unsigned kTakeFrames = kFrames | kSheet | kGif | kDump | kBench;
 
 }  // namespace
 
-const OptionSpec kOptions[] = {
+const OptionDef kOptions[] = {
     {"help", 'h', nullptr, 0, "explain the command and its options", SetHelp},
     {"version", 'V', nullptr, 0, "print bvhost's version and that of the module it loads", SetVersion},
     {"module", '\0', "PATH", 0, "load this module instead of flic.bvp beside bvhost", SetModule},
@@ -75,8 +75,8 @@ const OptionSpec kOptions[] = {
 };
 const int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionDef* FindOption(const std::string& name) {
+  for (const OptionDef& option : kOptions) {
     if (name == option.name || (name.size() == 1 && name[0] == option.shortName)) return &option;
   }
   return nullptr;

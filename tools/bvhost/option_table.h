@@ -8,7 +8,7 @@
 
 namespace bvhost {
 
-struct OptionSpec {
+struct OptionDef {
   const char* name;       // without the leading "--"
   char shortName;         // '\0' when it has none
   const char* valueName;  // null for a flag
@@ -17,12 +17,12 @@ struct OptionSpec {
   Status (*apply)(const std::string& value, Options* options);
 };
 
-extern const OptionSpec kOptions[];
+extern const OptionDef kOptions[];
 extern const int kOptionCount;
 
-const OptionSpec* FindOption(const std::string& name);  // null when unknown
+const OptionDef* FindOption(const std::string& name);  // null when unknown
 
-inline bool AppliesTo(const OptionSpec& option, Command command) {
+inline bool AppliesTo(const OptionDef& option, Command command) {
   return option.commands == 0 || (option.commands & CommandBit(command)) != 0;
 }
 

@@ -20,20 +20,20 @@ std::string SeeHelp(const Options& options) {
 }
 
 // "-h,--help" as CLI11 takes the names.
-std::string Names(const OptionSpec& spec) {
-  std::string names = std::string("--") + spec.name;
-  return spec.shortName == '\0' ? names : std::string("-") + spec.shortName + "," + names;
+std::string Names(const OptionDef& def) {
+  std::string names = std::string("--") + def.name;
+  return def.shortName == '\0' ? names : std::string("-") + def.shortName + "," + names;
 }
 
-void AddOption(CLI::App* app, const OptionSpec& spec, Options* options) {
-  auto apply = [&spec, options](const std::string& value) {
-    Status status = spec.apply(value, options);
+void AddOption(CLI::App* app, const OptionDef& def, Options* options) {
+  auto apply = [&def, options](const std::string& value) {
+    Status status = def.apply(value, options);
     if (!status.ok()) throw CLI::ValidationError(status.message());
   };
-  if (spec.valueName == nullptr) {
-    app->add_flag_callback(Names(spec), [apply] { apply(std::string()); }, spec.help);
+  if (def.valueName == nullptr) {
+    app->add_flag_callback(Names(def), [apply] { apply(std::string()); }, def.help);
   } else {
-    app->add_option_function<std::string>(Names(spec), apply, spec.help)
+    app->add_option_function<std::string>(Names(def), apply, def.help)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
 }
@@ -71,8 +71,8 @@ struct Parser {
   }
 
   const CommandSpec* Chosen() const {
-    for (const auto& [spec, sub] : commands) {
-      if (sub->parsed()) return spec;
+    for (const auto& [def, sub] : commands) {
+      if (sub->parsed()) return def;
     }
     return nullptr;
   }
@@ -83,11 +83,11 @@ Status Leftover(const std::string& word, const Options& options) {
   if (word.size() < 2 || word[0] != '-') return Usage("unknown command '" + word + "'" + SeeHelp(options));
   std::string name = word.substr(word[1] == '-' ? 2 : 1);
   name = name.substr(0, name.find('='));
-  const OptionSpec* spec = FindOption(name);
-  if (spec == nullptr) return Usage("unknown option " + word + SeeHelp(options));
-  std::string option = std::string("--") + spec->name;
+  const OptionDef* def = FindOption(name);
+  if (def == nullptr) return Usage("unknown option " + word + SeeHelp(options));
+  std::string option = std::string("--") + def->name;
   if (options.command == nullptr) return Usage(option + " is an option of a command: give it after the command");
-  if (!AppliesTo(*spec, options.command->id)) {
+  if (!AppliesTo(*def, options.command->id)) {
     return Usage(option + " does not apply to " + options.command->name + SeeHelp(options));
   }
   return Usage(option + " is an option of " + options.command->name + ": give it after the command");
@@ -98,8 +98,8 @@ Status CheckFlagValues(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
     size_t equals = word.find('=');
     if (word.compare(0, 2, "--") != 0 || equals == std::string::npos) continue;
-    const OptionSpec* spec = FindOption(word.substr(2, equals - 2));
-    if (spec != nullptr && spec->valueName == nullptr) return Usage(word.substr(0, equals) + " takes no value");
+    const OptionDef* def = FindOption(word.substr(2, equals - 2));
+    if (def != nullptr && def->valueName == nullptr) return Usage(word.substr(0, equals) + " takes no value");
   }
   return Status::Ok();
 }
@@ -108,9 +108,9 @@ Status CheckFlagValues(const std::vector<std::string>& words) {
 Status Rephrase(const CLI::ParseError& error) {
   std::string message = error.what();
   std::string named = message.substr(0, message.find(':'));
-  const OptionSpec* spec = named.compare(0, 2, "--") == 0 ? FindOption(named.substr(2)) : nullptr;
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && spec != nullptr && spec->valueName != nullptr) {
-    return Usage(std::string("--") + spec->name + " needs a value: " + spec->valueName);
+  const OptionDef* def = named.compare(0, 2, "--") == 0 ? FindOption(named.substr(2)) : nullptr;
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && def != nullptr && def->valueName != nullptr) {
+    return Usage(std::string("--") + def->name + " needs a value: " + def->valueName);
   }
   return Usage(message);
 }
