@@ -42,10 +42,7 @@ class Planner {
     Add(handle, SteeredIndex(op >> 4, previous_[handle], control), eightBit, otherFlags);
   }
 
-  std::vector<Fetch> Take(size_t maxFetches) {
-    if (plan_.size() > maxFetches) plan_.resize(maxFetches);
-    return plan_;
-  }
+  std::vector<Fetch> Take() { return plan_; }
 
  private:
   int32_t SteeredIndex(int kind, int32_t previous, FuzzedDataProvider& control) const {
@@ -70,12 +67,12 @@ class Planner {
 
 }  // namespace
 
-std::vector<Fetch> PlanFetches(FuzzedDataProvider& control, int32_t frameCount, int32_t reach, size_t maxFetches) {
+std::vector<Fetch> PlanFetches(FuzzedDataProvider& control, int32_t frameCount, int32_t reach) {
   Planner planner(frameCount, reach);
   planner.AddOpening();
   int steered = control.ConsumeIntegralInRange(0, kSteeredFetches);
   for (int i = 0; i < steered; ++i) planner.AddSteered(control);
-  return planner.Take(maxFetches);
+  return planner.Take();
 }
 
 }  // namespace flicfuzz

@@ -20,8 +20,9 @@ struct Fetch {
   bv::Word otherFlags;   // flag bits that must not change the output form
 };
 
-// Valid indices stay below `reach` (at most frameCount): the frames that the
-// reference holds. At most `maxFetches` requests.
-std::vector<Fetch> PlanFetches(FuzzedDataProvider& control, int32_t frameCount, int32_t reach, size_t maxFetches);
+// The opening comes first, its most telling requests at the front. Valid
+// indices stay below `reach` (at most frameCount): the frames that the
+// reference holds.
+std::vector<Fetch> PlanFetches(FuzzedDataProvider& control, int32_t frameCount, int32_t reach);
 
 }  // namespace flicfuzz

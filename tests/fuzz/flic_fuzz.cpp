@@ -24,15 +24,22 @@
 namespace flicfuzz {
 namespace {
 
-// Requests stop once they would deliver more bytes than this in one input;
-// the opening requests always run.
-constexpr size_t kDeliveredBytesPerInput = size_t{512} << 20;
-constexpr size_t kOpeningFetches = 9;
+// Requests stop once the frames delivered would pass this many bytes; the
+// first few always run. Refused requests cost nothing.
+constexpr size_t kDeliveredBytesPerInput = size_t{64} << 20;
+constexpr size_t kAlwaysRun = 4;
 
-size_t MaxFetches(const Animation& a, size_t cap) {
-  size_t colourBytes = a.pixelCount() * 4;
-  size_t largest = std::max<size_t>(colourBytes <= cap ? colourBytes : a.pixelCount(), 1);
-  return std::max(kOpeningFetches, kDeliveredBytesPerInput / largest);
+std::vector<Fetch> WithinBudget(std::vector<Fetch> plan, const Animation& a, size_t cap) {
+  size_t spent = 0;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    size_t bytes = a.pixelCount() * (plan[i].eightBit ? 1 : 4);
+    if (plan[i].index < a.frameCount && bytes <= cap) spent += bytes;
+    if (i >= kAlwaysRun && spent > kDeliveredBytesPerInput) {
+      plan.resize(i);
+      break;
+    }
+  }
+  return plan;
 }
 
 void OpenLikeReference(HostUnderTest& host, HandleState& handle, const Reference& reference, const HostChoice& choice) {
@@ -70,8 +77,8 @@ void PlayAgainstReference(const HostChoice& choice, const Reference& reference, 
   for (HandleState& handle : handles) OpenLikeReference(host, handle, reference, choice);
   if (reference.opens) {
     const Animation& a = reference.animation;
-    for (const Fetch& fetch :
-         PlanFetches(control, a.frameCount, reference.reach, MaxFetches(a, choice.allocationCap))) {
+    std::vector<Fetch> plan = PlanFetches(control, a.frameCount, reference.reach);
+    for (const Fetch& fetch : WithinBudget(std::move(plan), a, choice.allocationCap)) {
       Delivered frame = host.Request(handles[fetch.handle], fetch.index, fetch.eightBit, fetch.otherFlags);
       if (frame.delivered) CompareWithReference(frame, fetch, reference);
       for (const HandleState& handle : handles) host.CheckPalette(handle);

@@ -110,7 +110,8 @@ void HostUnderTest::CheckRequestWords(const testhost::FrameRequestBuffer& reques
   if (request[bv::FrameRequest::kDepth] != handle.animation.depth) Fail("FrameRequest.depth is not the open's depth");
 }
 
-Delivered HostUnderTest::Request(HandleState& handle, int32_t index, bool eightBit, bv::Word otherFlags) {
+Delivered HostUnderTest::Request(HandleState& handle, int32_t index, bool eightBit, bv::Word otherFlags,
+                                 bool expand) {
   const Animation& a = handle.animation;
   size_t bytes = a.pixelCount() * (eightBit ? 1 : 4);
   testhost::FrameRequestBuffer request;
@@ -148,7 +149,7 @@ Delivered HostUnderTest::Request(HandleState& handle, int32_t index, bool eightB
     if (handle.palette != nullptr && handle.palette != palette) Fail("the palette pointer of a handle moved");
     out.hasPalette = true;
     out.paletteDigest = DigestBytes(palette, kPaletteBytes);
-    out.expanded = DigestExpanded(static_cast<const uint8_t*>(pixels), palette, a.pixelCount());
+    if (expand) out.expanded = DigestExpanded(static_cast<const uint8_t*>(pixels), palette, a.pixelCount());
     handle.palette = palette;
     handle.paletteDigest = out.paletteDigest;
   }

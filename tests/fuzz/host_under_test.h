@@ -41,7 +41,7 @@ struct Delivered {
   uint64_t digest = 0;         // of the delivered bytes
   bool hasPalette = false;     // 8-bit, reported with its palette pointer
   uint64_t paletteDigest = 0;  // of that palette
-  uint64_t expanded = 0;       // of the indices looked up in that palette
+  uint64_t expanded = 0;       // of the indices looked up in that palette, when asked for
 };
 
 class HostUnderTest {
@@ -55,7 +55,8 @@ class HostUnderTest {
   // the choice's failing allocation fell into this open.
   bool Open(HandleState& handle, bool* failureInjected);
   void Close(HandleState& handle);
-  Delivered Request(HandleState& handle, int32_t index, bool eightBit, bv::Word otherFlags = 0);
+  // `expand`: also digest an 8-bit frame's indices looked up in its palette.
+  Delivered Request(HandleState& handle, int32_t index, bool eightBit, bv::Word otherFlags = 0, bool expand = false);
   void CheckPalette(const HandleState& handle) const;
   // Closes the plug-in and aborts when the host is left with anything open.
   void Finish();

@@ -163,13 +163,28 @@ std::vector<Seed> HugeChunks() {
   return seeds;
 }
 
+// The fuzz target reads its host and its requests from the input's last
+// bytes, backwards. These ask for host 10.0 with interface 9, a 32 MB cap, no
+// failing allocation and no open values, then for twelve more requests of the
+// last frame in both forms on both handles: each file's frame is decoded
+// twenty times or so. After the last chunk, the FLIC file ignores them.
+Bytes WithGenerousHost(Bytes file) {
+  for (uint8_t request : {0x80, 0x81, 0x82, 0x83}) {
+    for (int i = 0; i < 3; ++i) PutU8(file, request);
+  }
+  for (uint8_t control : {12, 0, 0, 0x40, 0, 31, 0}) PutU8(file, control);
+  return file;
+}
+
 std::vector<Seed> Amplification() {
-  return {
+  std::vector<Seed> seeds = {
       {"amplification_byte_run.flc", AmplificationFile(AmplificationKind::kByteRunFlood)},
       {"amplification_delta_flc.flc", AmplificationFile(AmplificationKind::kDeltaFlcFlood)},
       {"amplification_black.flc", AmplificationFile(AmplificationKind::kBlackFlood)},
       {"amplification_black_and_pixels.flc", AmplificationFile(AmplificationKind::kBlackAndPixels)},
   };
+  for (Seed& seed : seeds) seed.second = WithGenerousHost(std::move(seed.second));
+  return seeds;
 }
 
 std::vector<Seed> Seeds(bool amplification) {

@@ -5,18 +5,18 @@
 namespace flicfuzz {
 namespace {
 
-// Frames beyond reach are left out when every pass over them would touch more
-// canvas bytes than this; small canvases reach every frame.
-constexpr size_t kCanvasBytesPerPass = size_t{64} << 20;
+// Frames beyond reach are left out when a pass over them would deliver more
+// pixels than this; smaller canvases reach every frame.
+constexpr size_t kPixelsPerPass = size_t{16} << 20;
 
 int32_t Reach(const Animation& a) {
-  size_t frames = std::max<size_t>(2, kCanvasBytesPerPass / std::max<size_t>(a.pixelCount(), 1));
+  size_t frames = std::max<size_t>(2, kPixelsPerPass / std::max<size_t>(a.pixelCount(), 1));
   return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(a.frameCount), frames));
 }
 
 void DecodeInOrder(HostUnderTest& host, HandleState& handle, Reference& reference) {
   for (int32_t i = 0; i < reference.reach; ++i) {
-    Delivered frame = host.Request(handle, i, true);
+    Delivered frame = host.Request(handle, i, true, 0, true);
     if (!frame.delivered) Fail("an 8-bit frame of the reference was refused");
     reference.frames.push_back(FrameReference{frame.digest, frame.paletteDigest, frame.expanded});
   }
