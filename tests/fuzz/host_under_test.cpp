@@ -69,13 +69,7 @@ bool HostUnderTest::Open(HandleState& handle, bool* failureInjected) {
   handle = HandleState{};
   handle.anim = Plugin().OpenAnim(kFileName, info.get());
   *failureInjected = FailureFallsInto(allocations, Allocations());
-  plain = host_.Count(Kind::Open) - plain;
-  tagged = host_.Count(Kind::OpenTags) - tagged;
-  if (plain + tagged > 1) Fail("OpenAnim opened the file more than once");
-  if (plain + tagged == 0 && !*failureInjected) Fail("OpenAnim did not open the file");
-  if (plain + tagged == 1 && (tagged == 1) != choice_.opensWithTags()) {
-    Fail("the open values did not decide between Open and OpenTags as the host version says");
-  }
+  CheckFileOpens(host_.Count(Kind::Open) - plain, host_.Count(Kind::OpenTags) - tagged, *failureInjected);
   if (handle.anim == nullptr) {
     if (!info.ChangedWords().empty()) Fail("a refused open wrote AnimInfo");
     if (host_.memory().liveCount() != liveBlocks) Fail("a refused open kept memory");
@@ -90,6 +84,15 @@ bool HostUnderTest::Open(HandleState& handle, bool* failureInjected) {
   a.delay = Plugin().GetFrameDelay(handle.anim);
   a.format = Plugin().GetAnimFormat(handle.anim);
   return true;
+}
+
+// Only a failed allocation of the handle may keep OpenAnim from opening the file.
+void HostUnderTest::CheckFileOpens(size_t plain, size_t tagged, bool failureInjected) const {
+  if (plain + tagged > 1) Fail("OpenAnim opened the file more than once");
+  if (plain + tagged == 0 && !failureInjected) Fail("OpenAnim did not open the file");
+  if (plain + tagged == 1 && (tagged == 1) != choice_.opensWithTags()) {
+    Fail("the open values did not decide between Open and OpenTags as the host version says");
+  }
 }
 
 void HostUnderTest::Close(HandleState& handle) {
@@ -133,28 +136,38 @@ Delivered HostUnderTest::Request(HandleState& handle, int32_t index, bool eightB
   if (index >= a.frameCount || a.frameCount == 0) Fail("a frame out of range was delivered");
   if (failureInjected) Fail("a frame was delivered although an allocation failed");
   out.delivered = true;
-  out.frame = std::max(index, 0);
-  // LoadFrame rewinds for an earlier frame and after the last one.
-  size_t due = (handle.nextFrame > index ? 1 : 0) + (out.frame + 1 == a.frameCount ? 1 : 0);
-  handle.nextFrame = out.frame + 1 == a.frameCount ? 0 : out.frame + 1;
-  if (rewinds != due) {
-    std::fprintf(stderr, "flic_fuzz: frame %d: %zu rewinds, %zu due\n", out.frame, rewinds, due);
-    Fail("a request rewound the handle more or less often than its place in the animation asks");
-  }
+  out.frame = Advance(handle, index, rewinds);
   CheckRequestWords(request, handle, eightBit);
   out.digest = DigestBytes(pixels, bytes);
-  if (eightBit && choice_.reportsDepth()) {
-    const auto* palette = reinterpret_cast<const uint32_t*>(request[bv::FrameRequest::kPalette]);
-    if (palette == nullptr) Fail("an 8-bit frame came without its palette");
-    if (handle.palette != nullptr && handle.palette != palette) Fail("the palette pointer of a handle moved");
-    out.hasPalette = true;
-    out.paletteDigest = DigestBytes(palette, kPaletteBytes);
-    if (expand) out.expanded = DigestExpanded(static_cast<const uint8_t*>(pixels), palette, a.pixelCount());
-    handle.palette = palette;
-    handle.paletteDigest = out.paletteDigest;
-  }
+  if (eightBit && choice_.reportsDepth()) TakePalette(handle, request, static_cast<uint8_t*>(pixels), expand, out);
   Plugin().FreeFrame(pixels);
   return out;
+}
+
+// LoadFrame rewinds for an earlier frame (any negative index included) and
+// after the last one. Returns the frame that the request delivers.
+int32_t HostUnderTest::Advance(HandleState& handle, int32_t index, size_t rewinds) const {
+  int32_t frame = std::max(index, 0);
+  bool last = frame + 1 == handle.animation.frameCount;
+  size_t due = (handle.nextFrame > index ? 1 : 0) + (last ? 1 : 0);
+  handle.nextFrame = last ? 0 : frame + 1;
+  if (rewinds != due) {
+    std::fprintf(stderr, "flic_fuzz: frame %d: %zu rewinds, %zu due\n", frame, rewinds, due);
+    Fail("a request rewound the handle more or less often than its place in the animation asks");
+  }
+  return frame;
+}
+
+void HostUnderTest::TakePalette(HandleState& handle, const testhost::FrameRequestBuffer& request,
+                                const uint8_t* pixels, bool expand, Delivered& out) const {
+  const auto* palette = reinterpret_cast<const uint32_t*>(request[bv::FrameRequest::kPalette]);
+  if (palette == nullptr) Fail("an 8-bit frame came without its palette");
+  if (handle.palette != nullptr && handle.palette != palette) Fail("the palette pointer of a handle moved");
+  out.hasPalette = true;
+  out.paletteDigest = DigestBytes(palette, kPaletteBytes);
+  if (expand) out.expanded = DigestExpanded(pixels, palette, handle.animation.pixelCount());
+  handle.palette = palette;
+  handle.paletteDigest = out.paletteDigest;
 }
 
 void HostUnderTest::CheckPalette(const HandleState& handle) const {

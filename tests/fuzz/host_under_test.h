@@ -64,7 +64,11 @@ class HostUnderTest {
  private:
   size_t Allocations() const;
   bool FailureFallsInto(size_t before, size_t after) const;
+  void CheckFileOpens(size_t plain, size_t tagged, bool failureInjected) const;
   void CheckRequestWords(const testhost::FrameRequestBuffer& request, const HandleState& handle, bool eightBit) const;
+  int32_t Advance(HandleState& handle, int32_t index, size_t rewinds) const;
+  void TakePalette(HandleState& handle, const testhost::FrameRequestBuffer& request, const uint8_t* pixels,
+                   bool expand, Delivered& out) const;
 
   HostChoice choice_;
   testhost::TestHost host_;
