@@ -2,8 +2,9 @@
 // made by the project's writer, together holding every subchunk kind, prefix
 // and foreign chunks, odd size fields, tiny canvases, a truncated file and
 // chunk sizes near 2^31. With --amplification also the four 256 KB files of
-// tiny subchunks on a 1024 x 1024 canvas, each a single costly frame for a
-// decoder whose work is not bounded by the bytes of the frame.
+// tiny subchunks on a 1024 x 1024 canvas, and the first 4 KB of each: single
+// frames that cost seconds in a decoder whose work is not bounded by the
+// bytes of the frame.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -167,7 +168,10 @@ std::vector<Seed> HugeChunks() {
 // bytes, backwards. These ask for host 10.0 with interface 9, a 32 MB cap, no
 // failing allocation and no open values, then for twelve more requests of the
 // last frame in both forms on both handles: each file's frame is decoded
-// twenty times or so. After the last chunk, the FLIC file ignores them.
+// twenty times or so. After the last chunk the FLIC file ignores them; in a
+// cut-short file they are a few more bytes of its last chunk.
+constexpr size_t kGenerousHostLength = 19;
+
 Bytes WithGenerousHost(Bytes file) {
   for (uint8_t request : {0x80, 0x81, 0x82, 0x83}) {
     for (int i = 0; i < 3; ++i) PutU8(file, request);
@@ -176,14 +180,38 @@ Bytes WithGenerousHost(Bytes file) {
   return file;
 }
 
+struct Kind {
+  const char* name;
+  AmplificationKind kind;
+};
+
+constexpr Kind kAmplificationKinds[] = {
+    {"byte_run", AmplificationKind::kByteRunFlood},
+    {"delta_flc", AmplificationKind::kDeltaFlcFlood},
+    {"black", AmplificationKind::kBlackFlood},
+    {"black_and_pixels", AmplificationKind::kBlackAndPixels},
+};
+
+// The whole files: longer than the fuzzer mutates, so run-fuzz runs them
+// once each, where a frame that costs seconds runs past the time limit.
 std::vector<Seed> Amplification() {
-  std::vector<Seed> seeds = {
-      {"amplification_byte_run.flc", AmplificationFile(AmplificationKind::kByteRunFlood)},
-      {"amplification_delta_flc.flc", AmplificationFile(AmplificationKind::kDeltaFlcFlood)},
-      {"amplification_black.flc", AmplificationFile(AmplificationKind::kBlackFlood)},
-      {"amplification_black_and_pixels.flc", AmplificationFile(AmplificationKind::kBlackAndPixels)},
-  };
-  for (Seed& seed : seeds) seed.second = WithGenerousHost(std::move(seed.second));
+  std::vector<Seed> seeds;
+  for (const Kind& k : kAmplificationKinds) {
+    seeds.emplace_back(std::string("amplification_") + k.name + ".flc", WithGenerousHost(AmplificationFile(k.kind)));
+  }
+  return seeds;
+}
+
+// What the fuzzer mutates of each kind: the first 4 KB (run-fuzz's -max_len)
+// on a 64 x 64 canvas, hundreds of tiny subchunks in a chunk that claims
+// 256 KB; cheap once each subchunk reads only its own data.
+std::vector<Seed> AmplificationHeads() {
+  constexpr size_t kFuzzedLength = 4096;
+  std::vector<Seed> seeds;
+  for (const Kind& k : kAmplificationKinds) {
+    Bytes head = Truncate(AmplificationFile(k.kind, 64, 64), kFuzzedLength - kGenerousHostLength);
+    seeds.emplace_back(std::string("amplification_") + k.name + "_head.flc", WithGenerousHost(std::move(head)));
+  }
   return seeds;
 }
 
@@ -206,6 +234,7 @@ std::vector<Seed> Seeds(bool amplification) {
   for (Seed& seed : HugeChunks()) seeds.push_back(std::move(seed));
   if (amplification) {
     for (Seed& seed : Amplification()) seeds.push_back(std::move(seed));
+    for (Seed& seed : AmplificationHeads()) seeds.push_back(std::move(seed));
   }
   return seeds;
 }

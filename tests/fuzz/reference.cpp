@@ -7,7 +7,7 @@ namespace {
 
 // Frames beyond reach are left out when a pass over them would deliver more
 // pixels than this; smaller canvases reach every frame.
-constexpr size_t kPixelsPerPass = size_t{16} << 20;
+constexpr size_t kPixelsPerPass = size_t{4} << 20;
 
 int32_t Reach(const Animation& a) {
   size_t frames = std::max<size_t>(2, kPixelsPerPass / std::max<size_t>(a.pixelCount(), 1));
