@@ -26,7 +26,7 @@ namespace {
 
 // Requests stop once the frames delivered would pass this many bytes; the
 // first few always run. Refused requests cost nothing.
-constexpr size_t kDeliveredBytesPerInput = size_t{16} << 20;
+constexpr size_t kDeliveredBytesPerInput = size_t{64} << 20;
 constexpr size_t kAlwaysRun = 4;
 
 std::vector<Fetch> WithinBudget(std::vector<Fetch> plan, const Animation& a, size_t cap) {
