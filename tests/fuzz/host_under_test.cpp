@@ -20,8 +20,13 @@ bool Changed(const std::vector<int>& words, std::initializer_list<int> expected)
 }
 
 void CheckOpenWords(const testhost::AnimInfoBuffer& info, bool reportsDepth) {
+  using bv::AnimInfo;
   std::vector<int> changed = info.ChangedWords();
-  bool unexpected = reportsDepth ? Changed(changed, {0, 1, 3, 4, 5, 10}) : Changed(changed, {0, 1, 3, 4, 5});
+  bool unexpected =
+      reportsDepth ? Changed(changed, {AnimInfo::kWidth, AnimInfo::kHeight, AnimInfo::kFrameCount, AnimInfo::kCleared4,
+                                       AnimInfo::kCleared5, AnimInfo::kDepth})
+                   : Changed(changed, {AnimInfo::kWidth, AnimInfo::kHeight, AnimInfo::kFrameCount, AnimInfo::kCleared4,
+                                       AnimInfo::kCleared5});
   if (unexpected) Fail("OpenAnim wrote other AnimInfo words than its geometry (and depth for a newer interface)");
   if (info[bv::AnimInfo::kCleared4] != 0 || info[bv::AnimInfo::kCleared5] != 0) Fail("AnimInfo words 4 and 5 are not 0");
 }

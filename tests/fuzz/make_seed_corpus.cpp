@@ -170,13 +170,16 @@ std::vector<Seed> HugeChunks() {
 // last frame in both forms on both handles: each file's frame is decoded
 // twenty times or so. After the last chunk the FLIC file ignores them; in a
 // cut-short file they are a few more bytes of its last chunk.
-constexpr size_t kGenerousHostLength = 19;
+constexpr uint8_t kLastFrameRequests[] = {0x80, 0x81, 0x82, 0x83};
+constexpr int kRepeats = 3;
+constexpr uint8_t kGenerousHost[] = {12, 0, 0, 0x40, 0, 31, 0};
+constexpr size_t kGenerousHostLength = sizeof(kLastFrameRequests) * kRepeats + sizeof(kGenerousHost);
 
 Bytes WithGenerousHost(Bytes file) {
-  for (uint8_t request : {0x80, 0x81, 0x82, 0x83}) {
-    for (int i = 0; i < 3; ++i) PutU8(file, request);
+  for (uint8_t request : kLastFrameRequests) {
+    for (int i = 0; i < kRepeats; ++i) PutU8(file, request);
   }
-  for (uint8_t control : {12, 0, 0, 0x40, 0, 31, 0}) PutU8(file, control);
+  for (uint8_t control : kGenerousHost) PutU8(file, control);
   return file;
 }
 
