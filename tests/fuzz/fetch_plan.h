@@ -1,20 +1,28 @@
-// The order in which the fuzzer asks for frames: some in sequence, the last
-// then the first, indices taken from the input's final bytes (so mutations
-// steer them), and requests out of range.
+// The order in which the fuzzer asks two handles for frames: a fixed opening
+// (the last frame, a repeat, a negative index, a backward jump, requests out
+// of range) and then requests steered by the input's final bytes.
 #pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "host_records.h"
+
 namespace flicfuzz {
 
 struct Fetch {
+  int handle;            // 0 or 1
   int32_t index;
   bool eightBit;
-  bool mustRefuse;  // an index the plug-in has to answer with null
+  bv::Word otherFlags;   // flag bits that must not change the output form
 };
 
-std::vector<Fetch> PlanFetches(const uint8_t* data, size_t size, int32_t frameCount);
+// The opening comes first, its most telling requests at the front. Valid
+// indices stay below `reach` (at most frameCount): the frames that the
+// reference holds.
+std::vector<Fetch> PlanFetches(FuzzedDataProvider& control, int32_t frameCount, int32_t reach);
 
 }  // namespace flicfuzz

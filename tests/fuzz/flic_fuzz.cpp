@@ -1,136 +1,100 @@
-// libFuzzer target: the input is a FLIC file held in the test host's memory.
-// The plug-in opens it and delivers frames in a mixed order, in both output
-// forms. Besides sanitizer reports, it aborts on a leak or bad free, on a
-// frame it should have refused, and on a frame that decodes differently the
-// second time.
+// libFuzzer target: the input is a FLIC file held in the test host's memory,
+// and its final bytes also choose a host and an order of requests.
+//
+// Each input is decoded twice. First on a plain host, every frame in order
+// (see reference.h). Then on the host the input chooses, through two handles
+// at once, in an order with repeats, backward jumps, the last frame and
+// indices out of range; every frame must equal the reference in the form
+// asked for. Besides sanitizer reports, the target aborts on a leak or bad
+// free, on a refusal without cause, on a frame delivered where it must be
+// refused, on a request that rewinds more or less often than due, and on
+// record words written that the host's interface version does not allow.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "anim_handle.h"
-#include "entry_points.h"
 #include "fetch_plan.h"
-#include "record_buffers.h"
-#include "test_host.h"
+#include "host_choice.h"
+#include "host_under_test.h"
+#include "reference.h"
 
-extern "C" const bv::EntryRecord entry;
-
+namespace flicfuzz {
 namespace {
 
-// The host refuses larger blocks: enough for every path (a canvas of a
-// megapixel), and no input makes the process allocate gigabytes or spend
-// seconds on a frame.
-constexpr size_t kLargestBlock = size_t{1} << 20;
-constexpr int32_t kHostVersion = 10;
-constexpr int32_t kHostRevision = 0;
-constexpr int32_t kInterfaceVersion = 9;
-constexpr int32_t kRedecodedFrame = 3;
-const char kFileName[] = "fuzz.flc";
+// Requests stop once the frames delivered would pass this many bytes; the
+// first few always run. Refused requests cost nothing.
+constexpr size_t kDeliveredBytesPerInput = size_t{64} << 20;
+constexpr size_t kAlwaysRun = 4;
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "flic_fuzz: %s\n", what);
-  std::abort();
+std::vector<Fetch> WithinBudget(std::vector<Fetch> plan, const Animation& a, size_t cap) {
+  size_t spent = 0;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    size_t bytes = a.pixelCount() * (plan[i].eightBit ? 1 : 4);
+    if (plan[i].index < a.frameCount && bytes <= cap) spent += bytes;
+    if (i >= kAlwaysRun && spent > kDeliveredBytesPerInput) {
+      plan.resize(i);
+      break;
+    }
+  }
+  return plan;
 }
 
-template <typename Fn>
-Fn Find(const char* name) {
-  void* function = entry.getProcAddress(name);
-  if (function == nullptr) Fail("a plug-in function is missing");
-  return reinterpret_cast<Fn>(function);
-}
-
-struct Api {
-  bv::InitPluginFn InitPlugin = Find<bv::InitPluginFn>("InitPlugin");
-  bv::ClosePluginFn ClosePlugin = Find<bv::ClosePluginFn>("ClosePlugin");
-  bv::OpenAnimFn OpenAnim = Find<bv::OpenAnimFn>("OpenAnim");
-  bv::LoadFrameFn LoadFrame = Find<bv::LoadFrameFn>("LoadFrame");
-  bv::FreeFrameFn FreeFrame = Find<bv::FreeFrameFn>("FreeFrame");
-  bv::GetFrameDelayFn GetFrameDelay = Find<bv::GetFrameDelayFn>("GetFrameDelay");
-  bv::GetAnimFormatFn GetAnimFormat = Find<bv::GetAnimFormatFn>("GetAnimFormat");
-  bv::CloseAnimFn CloseAnim = Find<bv::CloseAnimFn>("CloseAnim");
-};
-
-const Api& Plugin() {
-  static const Api api;
-  return api;
-}
-
-struct Delivered {
-  void* pixels = nullptr;
-  const uint32_t* palette = nullptr;  // 8-bit frames only
-};
-
-Delivered Load(bv::AnimHandle* anim, int32_t index, bool eightBit) {
-  testhost::FrameRequestBuffer request(0);
-  if (eightBit) request.Preset(bv::FrameRequest::kFlags, bv::FrameRequest::kEightBit);
-  Delivered frame;
-  frame.pixels = Plugin().LoadFrame(anim, index, request.get());
-  frame.palette = reinterpret_cast<const uint32_t*>(request[bv::FrameRequest::kPalette]);
-  return frame;
-}
-
-void RunPlan(bv::AnimHandle* anim, const std::vector<flicfuzz::Fetch>& plan) {
-  for (const flicfuzz::Fetch& fetch : plan) {
-    void* pixels = Load(anim, fetch.index, fetch.eightBit).pixels;
-    if (pixels == nullptr) continue;
-    if (fetch.mustRefuse) Fail("a frame out of range was delivered");
-    Plugin().FreeFrame(pixels);
+void OpenLikeReference(HostUnderTest& host, HandleState& handle, const Reference& reference, const HostChoice& choice) {
+  bool failureInjected = false;
+  bool opened = host.Open(handle, &failureInjected);
+  if (failureInjected) {
+    if (opened) Fail("an open went on after one of its allocations failed");
+    opened = host.Open(handle, &failureInjected);  // the one failure is spent
+  }
+  if (opened != reference.opens) Fail("the file opens on one host and not on the other");
+  if (opened && !handle.animation.SameAs(reference.animation, choice.reportsDepth())) {
+    Fail("two opens of one file report different animations");
   }
 }
 
-// The frame as 8-bit indices, then again in 32 bits, which rewinds and decodes
-// it afresh: each colour must be the 8-bit frame's palette entry.
-void CheckRedecodeAgrees(bv::AnimHandle* anim, int32_t index, size_t pixelCount) {
-  Delivered indices = Load(anim, index, true);
-  if (indices.pixels == nullptr) return;
-  if (indices.palette == nullptr) Fail("an 8-bit frame came without its palette");
-  std::vector<uint8_t> eightBit(static_cast<uint8_t*>(indices.pixels),
-                                static_cast<uint8_t*>(indices.pixels) + pixelCount);
-  std::vector<uint32_t> palette(indices.palette, indices.palette + bv::kPaletteSize);
-  Plugin().FreeFrame(indices.pixels);
-
-  auto* colours = static_cast<uint32_t*>(Load(anim, index, false).pixels);
-  if (colours == nullptr) return;  // too large for the cap in 32 bits
-  for (size_t i = 0; i < pixelCount; ++i) {
-    if (colours[i] != palette[eightBit[i]]) Fail("a frame decoded twice gave two pictures");
+void CompareWithReference(const Delivered& frame, const Fetch& fetch, const Reference& reference) {
+  if (static_cast<size_t>(frame.frame) >= reference.frames.size()) Fail("a frame beyond the reference was requested");
+  const FrameReference& expected = reference.frames[frame.frame];
+  const char* fault = nullptr;
+  if (!fetch.eightBit && frame.digest != expected.colours) fault = "a 32-bit frame differs from the reference";
+  if (fetch.eightBit && frame.digest != expected.indices) fault = "an 8-bit frame differs from the reference";
+  if (fetch.eightBit && frame.hasPalette && frame.paletteDigest != expected.palette) {
+    fault = "the palette of an 8-bit frame differs from the reference";
   }
-  Plugin().FreeFrame(colours);
+  if (fault == nullptr) return;
+  std::fprintf(stderr, "flic_fuzz: handle %d, index %d, %s output\n", fetch.handle, fetch.index,
+               fetch.eightBit ? "8-bit" : "32-bit");
+  Fail(fault);
 }
 
-void PlayAnimation(bv::AnimHandle* anim, const bv::AnimInfo& info, const uint8_t* data, size_t size) {
-  Plugin().GetFrameDelay(anim);
-  Plugin().GetAnimFormat(anim);
-  auto frameCount = static_cast<int32_t>(info.words[bv::AnimInfo::kFrameCount]);
-  RunPlan(anim, flicfuzz::PlanFetches(data, size, frameCount));
-  if (frameCount > 0) {
-    size_t pixelCount = static_cast<size_t>(info.words[bv::AnimInfo::kWidth]) *
-                        static_cast<size_t>(info.words[bv::AnimInfo::kHeight]);
-    CheckRedecodeAgrees(anim, frameCount - 1 < kRedecodedFrame ? frameCount - 1 : kRedecodedFrame, pixelCount);
+void PlayAgainstReference(const HostChoice& choice, const Reference& reference, FuzzedDataProvider& control,
+                          const uint8_t* data, size_t size) {
+  HostUnderTest host(choice, data, size);
+  HandleState handles[2];
+  for (HandleState& handle : handles) OpenLikeReference(host, handle, reference, choice);
+  if (reference.opens) {
+    const Animation& a = reference.animation;
+    std::vector<Fetch> plan = PlanFetches(control, a.frameCount, reference.reach);
+    for (const Fetch& fetch : WithinBudget(std::move(plan), a, choice.allocationCap)) {
+      Delivered frame = host.Request(handles[fetch.handle], fetch.index, fetch.eightBit, fetch.otherFlags);
+      if (frame.delivered) CompareWithReference(frame, fetch, reference);
+      for (const HandleState& handle : handles) host.CheckPalette(handle);
+    }
   }
+  for (HandleState& handle : handles) host.Close(handle);
+  host.Finish();
 }
 
 }  // namespace
+}  // namespace flicfuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  testhost::TestHost host;
-  host.SetLogging(false);
-  host.SetInterfaceVersion(kInterfaceVersion);
-  host.AddFile(kFileName, testhost::HostFiles::Bytes(data, data + size));
-  host.memory().SetAllocationLimit(kLargestBlock);
-
-  testhost::PluginInfoBuffer pluginInfo = testhost::MakePluginInfo(kHostVersion, kHostRevision);
-  if (Plugin().InitPlugin(pluginInfo.get(), host.hostInterface()) != 1) Fail("InitPlugin refused the host");
-  testhost::AnimInfoBuffer animInfo(0);
-  if (bv::AnimHandle* anim = Plugin().OpenAnim(kFileName, animInfo.get())) {
-    PlayAnimation(anim, *animInfo.get(), data, size);
-    Plugin().CloseAnim(anim);
-  }
-  Plugin().ClosePlugin();
-
-  if (!host.Clean()) {
-    std::fprintf(stderr, "flic_fuzz: the host is not clean:\n%s", host.Report().c_str());
-    std::abort();
-  }
+  FuzzedDataProvider control(data, size);
+  flicfuzz::HostChoice choice = flicfuzz::ChooseHost(control);
+  flicfuzz::Reference reference = flicfuzz::BuildReference(data, size, choice.allocationCap);
+  flicfuzz::PlayAgainstReference(choice, reference, control, data, size);
   return 0;
 }

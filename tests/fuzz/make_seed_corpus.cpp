@@ -1,7 +1,12 @@
 // Writes the fuzzer's seed corpus into a directory: small FLI and FLC files
 // made by the project's writer, together holding every subchunk kind, prefix
-// and foreign chunks, odd size fields, tiny canvases and a truncated file.
+// and foreign chunks, odd size fields, tiny canvases, a truncated file and
+// chunk sizes near 2^31. With --amplification also the four 256 KB files of
+// tiny subchunks on a 1024 x 1024 canvas, and the first 4 KB of each: single
+// frames that cost seconds in a decoder whose work is not bounded by the
+// bytes of the frame.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -120,6 +125,15 @@ FlicFile OddSizes() {
                  fewer, many, undersized});
 }
 
+// Frames that change only a few pixels and colours, so each shows what the
+// frames before it left on the canvas and in the palette.
+FlicFile DeltasOnly() {
+  Subchunk first = DeltaFlcRaw({Line({Packet{1, 1, {3, 4}}})});
+  Subchunk second = DeltaFlcRaw({SkipLines(2), Line({Packet{2, -2, {9, 8}}})});
+  Subchunk recolour = Color256({Colours(3, {{1, 2, 3}})});
+  return FileOf(kFlcMagic, 6, 4, {Frame({Color256(WholePalette(Ramp(1), false)), first}), Frame({second, recolour})});
+}
+
 FlicFile PrefixAndForeignChunks() {
   Animation bar = MovingBar(5, 3, 3, true);
   FlicFile file = EncodeAnimation(bar);
@@ -128,9 +142,85 @@ FlicFile PrefixAndForeignChunks() {
   return file;
 }
 
-std::vector<std::pair<std::string, Bytes>> Seeds() {
+// A frame whose subchunks claim sizes near 2^31, before one that fits.
+FlicFile HugeSubchunks() {
+  Subchunk largest = ByteRun(4, 2, Bytes(8, 3));
+  largest.sizeField = 0x7FFFFFF0;
+  Subchunk negative = FliCopy(Bytes(8, 4));
+  negative.sizeField = INT32_MIN;
+  return FileOf(kFlcMagic, 4, 2, {Frame({largest, Black()}), Frame({negative, Black()}), Frame({FliCopy(Bytes(8, 5))})});
+}
+
+using Seed = std::pair<std::string, Bytes>;
+
+std::vector<Seed> HugeChunks() {
+  std::vector<Seed> seeds;
+  for (int32_t size : {0x7FFFFFF0, 0x7FFFFFFF, INT32_MIN, INT32_MIN + 5}) {
+    char name[40];
+    std::snprintf(name, sizeof(name), "huge_chunk_%08x.flc", static_cast<unsigned>(size));
+    seeds.emplace_back(name, HugeChunkFile(size));
+  }
+  seeds.emplace_back("huge_subchunks.flc", HugeSubchunks().Serialize());
+  return seeds;
+}
+
+// The fuzz target reads its host and its requests from the input's last
+// bytes, backwards. These ask for host 10.0 with interface 9, a 32 MB cap, no
+// failing allocation and no open values, then for twelve more requests of the
+// last frame in both forms on both handles: each file's frame is decoded
+// twenty times or so. After the last chunk the FLIC file ignores them; in a
+// cut-short file they are a few more bytes of its last chunk.
+constexpr uint8_t kLastFrameRequests[] = {0x80, 0x81, 0x82, 0x83};
+constexpr int kRepeats = 3;
+constexpr uint8_t kGenerousHost[] = {12, 0, 0, 0x40, 0, 31, 0};
+constexpr size_t kGenerousHostLength = sizeof(kLastFrameRequests) * kRepeats + sizeof(kGenerousHost);
+
+Bytes WithGenerousHost(Bytes file) {
+  for (uint8_t request : kLastFrameRequests) {
+    for (int i = 0; i < kRepeats; ++i) PutU8(file, request);
+  }
+  for (uint8_t control : kGenerousHost) PutU8(file, control);
+  return file;
+}
+
+struct Kind {
+  const char* name;
+  AmplificationKind kind;
+};
+
+constexpr Kind kAmplificationKinds[] = {
+    {"byte_run", AmplificationKind::kByteRunFlood},
+    {"delta_flc", AmplificationKind::kDeltaFlcFlood},
+    {"black", AmplificationKind::kBlackFlood},
+    {"black_and_pixels", AmplificationKind::kBlackAndPixels},
+};
+
+// The whole files: longer than the fuzzer mutates, so run-fuzz runs them
+// once each, where a frame that costs seconds runs past the time limit.
+std::vector<Seed> Amplification() {
+  std::vector<Seed> seeds;
+  for (const Kind& k : kAmplificationKinds) {
+    seeds.emplace_back(std::string("amplification_") + k.name + ".flc", WithGenerousHost(AmplificationFile(k.kind)));
+  }
+  return seeds;
+}
+
+// What the fuzzer mutates of each kind: the first 4 KB (run-fuzz's -max_len)
+// on a 64 x 64 canvas, hundreds of tiny subchunks in a chunk that claims
+// 256 KB; cheap once each subchunk reads only its own data.
+std::vector<Seed> AmplificationHeads() {
+  constexpr size_t kFuzzedLength = 4096;
+  std::vector<Seed> seeds;
+  for (const Kind& k : kAmplificationKinds) {
+    Bytes head = Truncate(AmplificationFile(k.kind, 64, 64), kFuzzedLength - kGenerousHostLength);
+    seeds.emplace_back(std::string("amplification_") + k.name + "_head.flc", WithGenerousHost(std::move(head)));
+  }
+  return seeds;
+}
+
+std::vector<Seed> Seeds(bool amplification) {
   Bytes movingFlc = EncodeAnimation(MovingBar(7, 5, 4, true)).Serialize();
-  return {
+  std::vector<Seed> seeds = {
       {"moving_bar.fli", EncodeAnimation(MovingBar(6, 4, 4, false)).Serialize()},
       {"moving_bar.flc", movingFlc},
       {"single_pixel.flc", EncodeAnimation(MovingBar(1, 1, 2, true)).Serialize()},
@@ -139,21 +229,29 @@ std::vector<std::pair<std::string, Bytes>> Seeds() {
       {"delta_fli_lines.fli", DeltaFliLines().Serialize()},
       {"colour_packets.fli", ColourPackets().Serialize()},
       {"odd_sizes.flc", OddSizes().Serialize()},
+      {"deltas_only.flc", DeltasOnly().Serialize()},
       {"prefix_and_foreign.flc", PrefixAndForeignChunks().Serialize()},
       {"no_frames.flc", FileOf(kFlcMagic, 4, 4, {}).Serialize()},
       {"truncated.flc", Truncate(movingFlc, movingFlc.size() - 9)},
   };
+  for (Seed& seed : HugeChunks()) seeds.push_back(std::move(seed));
+  if (amplification) {
+    for (Seed& seed : Amplification()) seeds.push_back(std::move(seed));
+    for (Seed& seed : AmplificationHeads()) seeds.push_back(std::move(seed));
+  }
+  return seeds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
+  bool amplification = argc == 3 && std::strcmp(argv[1], "--amplification") == 0;
+  if (argc != 2 && !amplification) {
+    std::fprintf(stderr, "usage: %s [--amplification] <directory>\n", argv[0]);
     return 2;
   }
-  for (const auto& seed : Seeds()) {
-    std::string path = std::string(argv[1]) + "/" + seed.first;
+  for (const auto& seed : Seeds(amplification)) {
+    std::string path = std::string(argv[argc - 1]) + "/" + seed.first;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(seed.second.data()), static_cast<std::streamsize>(seed.second.size()));
     if (!out) {
