@@ -16,14 +16,16 @@ Fn Find(const char* name) {
   return reinterpret_cast<Fn>(function);
 }
 
-constexpr bv::Word kFirstChunk = 128;  // FLIC chunks start after the 128-byte header
+// Chunks start after the 128-byte header, or after a prefix chunk there.
+constexpr bv::Word kFirstChunk = 128;
 
 // One counting interface exists at a time, like the test host it wraps.
 bv::dos::Seek hostSeek = nullptr;
 size_t rewindCount = 0;
 
+// Within a request the only seek from the start of the file is a rewind.
 bv::Word CountingSeek(bv::HostFile file, bv::Word position, bv::Word mode) {
-  if (mode == bv::dos::kFromStart && position == kFirstChunk) ++rewindCount;
+  if (mode == bv::dos::kFromStart && position >= kFirstChunk) ++rewindCount;
   return hostSeek(file, position, mode);
 }
 
