@@ -25,7 +25,8 @@ endif
 help:
 	@echo "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)"
 	@echo "make test    build everything and run every test (about 2 minutes of building, 60 s of fuzzing)"
-	@echo "make dist    build everything and pack the release archives into dist/"
+	@echo "make dist UPLOADER=\"you@example.org (Your Name)\""
+	@echo "             build everything and pack the Aminet archives into dist/"
 	@echo "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)"
 	@echo "make clean   remove $(BUILD)/, everything the build made"
 	@echo "make help    this list"
@@ -53,7 +54,11 @@ test: build
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
 	  exit $$status
 
-dist: build
+# UPLOADER (make dist UPLOADER="you@example.org (Your Name)") is checked
+# before the build; make passes it to scripts/dist in the environment.
+dist:
+	@scripts/dist --check-uploader
+	@$(MAKE) build
 	@scripts/dist $(BUILD)
 
 clean:

@@ -20,7 +20,8 @@ const char kExitCodes[] =
     "  2  bad command line\n"
     "  3  the animation file is missing or unreadable\n"
     "  4  the plug-in refuses the file (bvhost says why: not a FLIC file, header\n"
-    "     cut short, or which frame chunk is damaged)\n"
+    "     cut short, a prefix or first frame chunk that does not fit the file, or\n"
+    "     the canvas or chunk buffer the plug-in could not get, with its size)\n"
     "  5  the module does not load or does not initialise\n"
     "  6  the plug-in does not deliver a frame\n"
     "  7  an output file or directory, or standard output, cannot be written\n";
@@ -36,7 +37,9 @@ const char* Details(Command command) {
   switch (command) {
     case Command::kInfo:
       return "Prints format=, width=, height=, frames=, depth= and delay_ms= lines, in that\n"
-             "order. depth=unknown when the plug-in does not report it (interface 8 or less).\n";
+             "order. depth=unknown when the plug-in does not report it (interface 8 or less).\n"
+             "A file that holds fewer frames than its header says opens with those it holds;\n"
+             "a note on standard error then gives both counts.\n";
     case Command::kFrames:
       return "Writes OUTDIR/frame-0000.png, frame-0001.png, ... (numbered by frame index),\n"
              "creating OUTDIR when its parent exists. 32-bit frames become RGB PNGs, 8-bit\n"

@@ -19,6 +19,7 @@ Status StartPlayback(const Options& options, const std::string& file, Playback* 
   settings.hostVersion = options.hostVersion;
   settings.hostRevision = options.hostRevision;
   settings.interfaceVersion = options.interfaceVersion;
+  if (options.memoryLimit > 0) settings.largestAllocation = static_cast<size_t>(options.memoryLimit);
   playback->session = PluginSession::Start(settings, &status);
   if (!status.ok()) return status;
   playback->animation = OpenAnimation::Open(*playback->session, file, &status);
