@@ -49,8 +49,10 @@ demo: configure
 
 SAMPLES := $(abspath $(CURDIR)/../shared/samples)
 
+# One line as each group of tests starts, and the output of those that fail.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	@cd $(BUILD) && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress; \
+	  status=$$(cat ctest.status); \
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
 	  exit $$status
 
