@@ -11,6 +11,7 @@
 // Prints each file's size and its mean delta bytes per frame.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "flicwriter.h"
@@ -112,8 +113,15 @@ bool Write(const std::string& path, const flicwriter::Animation& animation) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_compare_files OUTDIR\n");
+  const char usage[] =
+      "usage: make_compare_files OUTDIR\n"
+      "Writes the FLC files of the comparison benchmark into OUTDIR.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   std::string dir = argv[1];

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -183,11 +184,16 @@ int CompareWithLookup(const Options& options) {
 }  // namespace paired
 
 int main(int argc, char** argv) {
+  const char usage[] =
+      "usage: paired_bench FILE --module A (--versus B [--8bit] | --lookup OBJECT) [--seconds S] [--batch-ms M]\n"
+      "Plays FILE through two module builds in one process, in turns, and prints their rates.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   paired::Options options;
   if (!paired::ParseOptions(argc, argv, &options)) {
-    std::fprintf(stderr,
-                 "usage: paired_bench FILE --module A (--versus B [--8bit] | --lookup OBJECT)"
-                 " [--seconds S] [--batch-ms M]\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   return options.lookupObject.empty() ? paired::CompareModules(options) : paired::CompareWithLookup(options);

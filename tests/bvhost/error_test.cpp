@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include "bvhost_runner.h"
 #include "png_reading.h"
 #include "scratch_dir.h"
@@ -283,6 +285,24 @@ TEST(Help, ExplainsEveryCommandAndOption) {
     EXPECT_NE(page.out.find("--module PATH"), std::string::npos) << command;
     EXPECT_EQ(RunBvhost({"help", command}).out, page.out) << command;
     EXPECT_EQ(RunBvhost({command, "-h"}).out, page.out) << command;
+  }
+}
+
+// Every program the build makes explains itself on --help and -h and writes
+// no file of that name.
+TEST(Help, EveryProgramOfTheBuildAnswersHelp) {
+  std::vector<std::string> programs;
+  std::istringstream list(HELP_PROGRAMS);
+  for (std::string program; std::getline(list, program, ',');) programs.push_back(program);
+  ASSERT_GE(programs.size(), 3u);
+  for (const std::string& program : programs) {
+    for (const char* flag : {"--help", "-h"}) {
+      ScratchDir scratch;
+      RunResult result = RunProgram({"/bin/sh", "-c", "cd '" + scratch.path() + "' && exec '" + program + "' " + flag});
+      EXPECT_EQ(result.exitCode, 0) << program << " " << flag << ": " << result.err;
+      EXPECT_NE(result.out.find("usage"), std::string::npos) << program << " " << flag << ": " << result.out;
+      EXPECT_TRUE(scratch.Entries().empty()) << program << " " << flag << " wrote a file";
+    }
   }
 }
 

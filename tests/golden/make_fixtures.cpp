@@ -4,6 +4,7 @@
 // For every fixture NAME it writes OUTDIR/NAME and OUTDIR/NAME.expected, the
 // latter in the golden format (frame, index hash, palette hash).
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -186,8 +187,15 @@ bool Write(const std::string& dir, const std::string& name, const Fixture& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+  const char usage[] =
+      "usage: make_fixtures OUTDIR\n"
+      "Writes the FLIC writer's files whose frames the golden test compares into OUTDIR.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   bool ok = Write(argv[1], "writer-all-kinds.flc", AllKindsFlc()) &&
