@@ -88,14 +88,21 @@ TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
   ScratchDir scratch;
   std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
   std::string fli = scratch.Write("speed5.fli", SmallFlic(flicwriter::kFliMagic, 4, 5, 8).Serialize());
+  std::string fast = scratch.Write("10ms.flc", SmallFlic(flicwriter::kFlcMagic, 2, 10, 8).Serialize());
+  std::string still = scratch.Write("0ms.flc", SmallFlic(flicwriter::kFlcMagic, 2, 0, 8).Serialize());
+  const std::string kBrowsers = "browsers play GIF delays below 20 ms as 100 ms\n";
   const struct {
     std::string file;
     std::vector<std::string> options;
     int width, height, frames, delayMs, hundredths;
+    std::string warning;
   } cases[] = {
-      {demo, {}, 160, 100, 40, 60, 6},  // the palette changes along the way
-      {fli, {}, 24, 10, 4, 71, 7},      // FLI speed 5
-      {demo, {"--order", "21,0,20,39"}, 160, 100, 4, 60, 6},  // FLI_COPY with a new palette, the first, BLACK, the last
+      {demo, {}, 160, 100, 40, 60, 6, ""},  // the palette changes along the way
+      {fli, {}, 24, 10, 4, 71, 7,           // FLI speed 5
+       "bvhost: warning: the GIF's delay is 70 ms, the animation's 71 ms: GIF counts hundredths of a second\n"},
+      {fast, {}, 24, 10, 2, 10, 2, "bvhost: warning: the GIF's delay is 20 ms, the animation's 10 ms: " + kBrowsers},
+      {still, {}, 24, 10, 2, 0, 2, "bvhost: warning: the GIF's delay is 20 ms, the animation's 0 ms: " + kBrowsers},
+      {demo, {"--order", "21,0,20,39"}, 160, 100, 4, 60, 6, ""},  // FLI_COPY with a new palette, the first, BLACK, the last
   };
   for (const auto& c : cases) {
     std::string label = c.file + (c.options.empty() ? "" : " " + c.options[1]);
@@ -104,7 +111,8 @@ TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     RunResult made = RunBvhost(args);
     ASSERT_EQ(made.exitCode, 0) << label << ": " << made.err;
-    EXPECT_EQ(made.out + made.err, "") << label;
+    EXPECT_EQ(made.out, "") << label;
+    EXPECT_EQ(made.err, c.warning) << label;
     std::vector<std::string> dumpArgs{"dump", "--8bit", c.file};
     dumpArgs.insert(dumpArgs.end(), c.options.begin(), c.options.end());
     RunResult dump = RunBvhost(dumpArgs);

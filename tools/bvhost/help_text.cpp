@@ -54,7 +54,9 @@ const char* Details(Command command) {
     case Command::kGif:
       return "Writes the frames as the plug-in delivers them in 8-bit form: each frame's\n"
              "indices with its own palette as the local colour table, the delay of\n"
-             "GetFrameDelay rounded to hundredths of a second, looping for ever.\n"
+             "GetFrameDelay rounded to hundredths of a second, looping for ever. Browsers\n"
+             "play delays below 2 hundredths as 10, so the GIF gets at least 2 (20 ms);\n"
+             "a warning says so when the GIF's delay differs from the animation's.\n"
              "OUT.gif - writes the GIF to standard output, which must not be a terminal.\n";
     case Command::kDump:
       return "For each frame, writes exactly the bytes LoadFrame delivered: width x height\n"
