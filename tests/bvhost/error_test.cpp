@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -160,6 +161,36 @@ TEST(Errors, RefusedFilesSayWhy) {
                        "plug-in seeks in its files; save it to a file first\n");
 }
 
+// "-" reads standard input when it is a file; a pipe or a device gets told how.
+TEST(Errors, DashReadsStandardInputWhenItIsAFile) {
+  ScratchDir scratch;
+  std::string small = SmallFile(scratch);
+  RunResult direct = RunBvhost({"info", small});
+  RunResult redirected = RunProgram({"/bin/sh", "-c", "exec '" BVHOST_PATH "' info - < '" + small + "'"});
+  EXPECT_EQ(redirected.exitCode, 0) << redirected.err;
+  EXPECT_EQ(redirected.out, direct.out);
+  const std::string fix = "give the file's name, or redirect it: bvhost info - < FILE\n";
+  const struct {
+    const char* input;
+    std::string err;
+  } refused[] = {
+      {"cat '%s' |", "bvhost: cannot read standard input: it is a pipe, and the plug-in seeks in its files; " + fix},
+      {"</dev/null", "bvhost: cannot read standard input: it is not a regular file, and the plug-in seeks in its "
+                     "files; " + fix},
+  };
+  for (const auto& c : refused) {
+    std::string input = c.input;
+    size_t at = input.find("%s");
+    if (at != std::string::npos) input.replace(at, 2, small);
+    std::string command = input.back() == '|' ? input + " '" BVHOST_PATH "' info -"
+                                              : "exec '" BVHOST_PATH "' info - " + input;
+    RunResult result = RunProgram({"/bin/sh", "-c", command});
+    EXPECT_EQ(result.exitCode, 3) << c.input;
+    EXPECT_EQ(result.err, c.err) << c.input;
+    EXPECT_EQ(result.out, "") << c.input;
+  }
+}
+
 TEST(Errors, UnwritableOutputs) {
   ScratchDir scratch;
   std::string small = SmallFile(scratch);
@@ -171,10 +202,19 @@ TEST(Errors, UnwritableOutputs) {
        "cannot write to " + scratch / "no/such" + ": No such file or directory"},
       {"sheet in a missing directory", {"sheet", small, scratch / "no/s.png"}, 7,
        "cannot write to " + scratch / "no" + ": No such file or directory"},
-      {"sheet over a directory", {"sheet", small, scratch / "a-directory"}, 7, "not a regular file"},
-      {"gif over a directory", {"gif", small, scratch / "a-directory"}, 7, "not a regular file"},
+      {"sheet over a directory", {"sheet", small, scratch / "a-directory"}, 7,
+       "cannot write to " + scratch / "a-directory" + ": it is a directory; give the name of a file to write"},
+      {"gif over a directory", {"gif", small, scratch / "a-directory"}, 7, "it is a directory"},
+      {"gif over its input", {"gif", small, small}, 7,
+       "cannot write to " + small + ": it is " + small + ", the animation being read"},
+      {"sheet through a link to its input", {"sheet", small, scratch / "to-input.png"}, 7,
+       "cannot write to " + scratch / "to-input.png" + ": it is " + small + ", the animation being read"},
+      {"a device that takes nothing", {"gif", small, "/dev/full"}, 7, "cannot write /dev/full: No space left on device"},
   };
+  ASSERT_EQ(symlink(small.c_str(), (scratch / "to-input.png").c_str()), 0);
+  std::vector<uint8_t> input = ReadBytes(small);
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
+  EXPECT_TRUE(ReadBytes(small) == input) << "the input was changed";
 }
 
 // Whatever the command, output that does not reach standard output fails.

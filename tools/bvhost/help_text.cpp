@@ -26,6 +26,12 @@ const char kExitCodes[] =
     "  6  the plug-in does not deliver a frame\n"
     "  7  an output file or directory, or standard output, cannot be written\n";
 
+const char kFiles[] =
+    "FILE - reads standard input when it is a regular file (bvhost info - < a.fli).\n"
+    "Output files are replaced whole through a temporary file, a symbolic link's\n"
+    "target in its folder; devices and pipes (/dev/null, /dev/stdout) are written\n"
+    "in place. A directory or the input file itself is refused as output.\n";
+
 const char kFrameChoice[] =
     "LIST is a comma-separated list of frame numbers and ranges A-B (B-A counts\n"
     "down). A frame past the last is refused before anything is written (exit 2,\n"
@@ -112,10 +118,10 @@ void PrintOverview(std::FILE* out) {
       std::fprintf(out, "  %-28s (%s)\n", "", CommandsOf(kOptions[i]).c_str());
     }
   }
-  std::fprintf(out, "\n%s\n'bvhost COMMAND --help' explains a command and all of its options.\n"
+  std::fprintf(out, "\n%s\n%s\n'bvhost COMMAND --help' explains a command and all of its options.\n"
                     "frames, sheet, gif and bench show a progress bar when standard error is a terminal.\n"
                     "A failed write to standard output ends any command with exit 7.\n\n%s",
-               kFrameChoice, kExitCodes);
+               kFiles, kFrameChoice, kExitCodes);
 }
 
 void PrintCommandHelp(const CommandSpec& command, std::FILE* out) {
@@ -129,7 +135,7 @@ void PrintCommandHelp(const CommandSpec& command, std::FILE* out) {
       if (own == (pass == 0) && AppliesTo(kOptions[i], command.id)) PrintOption(kOptions[i], out);
     }
   }
-  std::fprintf(out, "\n%s%s", TakesFrames(command.id) ? kFrameChoice : "", TakesFrames(command.id) ? "\n" : "");
+  std::fprintf(out, "\n%s\n%s%s", kFiles, TakesFrames(command.id) ? kFrameChoice : "", TakesFrames(command.id) ? "\n" : "");
   std::fprintf(out, "%s", kExitCodes);
 }
 
