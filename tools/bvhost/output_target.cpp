@@ -24,23 +24,26 @@ std::string LinkText(const std::string& path) {
   return std::string(text.data(), static_cast<size_t>(length));
 }
 
-// The kernel's own files: /dev/stdout and the like resolve through /proc to
-// an open file, which is written where it is.
-bool IsSystemPath(const std::string& path) { return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0; }
+// The names of open files: /dev/stdout and the like resolve through /proc to
+// the file or pipe the process holds, which is written where it is.
+bool NamesAnOpenFile(const std::string& path) {
+  return path.rfind("/proc/", 0) == 0 || path.rfind("/dev/fd/", 0) == 0 || path == "/dev/stdout" ||
+         path == "/dev/stderr";
+}
 
 }  // namespace
 
 OutputTarget ResolveOutput(const std::string& path) {
   OutputTarget target;
   target.path = path;
-  target.direct = IsSystemPath(path);
+  target.direct = NamesAnOpenFile(path);
   for (int i = 0; i < kMostLinks && !target.direct; ++i) {
     struct stat link;
     if (lstat(target.path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
     std::string text = LinkText(target.path);
     if (text.empty()) break;
     target.path = text[0] == '/' ? text : DirectoryOf(target.path) + "/" + text;
-    target.direct = IsSystemPath(target.path);
+    target.direct = NamesAnOpenFile(target.path);
   }
   struct stat info;
   if (stat(target.path.c_str(), &info) == 0) {

@@ -9,7 +9,7 @@ namespace bvhost {
 
 struct OutputTarget {
   std::string path;     // the target after every link, or the path itself
-  bool direct = false;  // written in place: not a regular file, or under /dev or /proc
+  bool direct = false;  // written in place: not a regular file, or /dev/stdout, /dev/fd/N, /proc/...
   bool exists = false;
   bool directory = false;
 };
