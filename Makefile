@@ -24,7 +24,8 @@ endif
 
 help:
 	@echo "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)"
-	@echo "make test    build everything and run every test (about 2 minutes of building, 60 s of fuzzing)"
+	@echo "make test    build everything and run every test, a line per group as it starts and ends"
+	@echo "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, then 1 1/2 of tests, 60 s fuzzing)"
 	@echo "make dist UPLOADER=\"you@example.org (Your Name)\""
 	@echo "             build everything and pack the Aminet archives into dist/"
 	@echo "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)"
@@ -49,9 +50,10 @@ demo: configure
 
 SAMPLES := $(abspath $(CURDIR)/../shared/samples)
 
-# One line as each group of tests starts, and the output of those that fail.
+# A line as each group of tests starts and ends, and the output of those
+# that fail.
 test: build
-	@cd $(BUILD) && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress; \
+	@cd $(BUILD) && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress .; \
 	  status=$$(cat ctest.status); \
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
 	  exit $$status
