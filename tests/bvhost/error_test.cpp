@@ -178,6 +178,12 @@ TEST(Errors, DashReadsStandardInputWhenItIsAFile) {
       {"</dev/null", "bvhost: cannot read standard input: it is not a regular file, and the plug-in seeks in its "
                      "files; " + fix},
   };
+  RunSettings terminal;
+  terminal.stderrTerminal = terminal.stdinTerminal = true;
+  RunResult typed = RunBvhost({"info", "-"}, terminal);
+  EXPECT_EQ(typed.exitCode, 3) << typed.err;
+  EXPECT_NE(typed.err.find("bvhost: standard input is a terminal; give the file's name, or redirect it: "
+                           "bvhost info - < FILE"), std::string::npos) << typed.err;
   for (const auto& c : refused) {
     std::string input = c.input;
     size_t at = input.find("%s");
