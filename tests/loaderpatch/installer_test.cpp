@@ -102,6 +102,38 @@ TEST_F(Installer, NullFromSetFunctionPutsNullBackAndEndsWith20)
     EXPECT_EQ(command.Output(), "Could not patch LoadSeg\n");
     EXPECT_EQ(LoadSegVector(), nullptr);
     EXPECT_EQ(platform.Dos().OpenCount(), 0);
+    for (const Allocation &allocation : platform.Allocations())
+        EXPECT_TRUE(allocation.freed) << "a block never published is given back";
+}
+
+// Each run leaves its entry stub behind, one small block of executable
+// memory; a caller that reaches a stub after its command has ended gets the
+// system loader's result.
+TEST_F(Installer, EachRunLeavesOneSmallBlockThatPassesLateCallsOn)
+{
+    WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
+    std::vector<APTR> stubs;
+    for (int run = 0; run < 2; run++) {
+        SeglatchRun command(platform);
+        ASSERT_TRUE(command.WaitsWithin(5s));
+        stubs.push_back(command.Replacement());
+        command.Signal(SIGBREAKF_CTRL_C);
+        ASSERT_TRUE(command.EndsWithin(5s));
+        EXPECT_EQ(command.Result(), 0);
+    }
+    std::vector<Allocation> blocks = platform.Allocations();
+    ASSERT_EQ(blocks.size(), 2u);
+    for (size_t run = 0; run < blocks.size(); run++) {
+        EXPECT_FALSE(blocks[run].freed);
+        EXPECT_EQ(blocks[run].requirements, MEMF_PUBLIC | MEMF_EXECUTABLE);
+        EXPECT_LE(blocks[run].size, 64u);
+        uintptr_t stub = reinterpret_cast<uintptr_t>(stubs[run]);
+        EXPECT_TRUE(stub >= blocks[run].address && stub < blocks[run].address + blocks[run].size)
+            << "the vector held code in the block";
+        BPTR segments = reinterpret_cast<LoadSegFunction>(stubs[run])("Work:Apps/Game", DOSBase());
+        EXPECT_EQ(LoadedPath(segments), "Work:Apps/Game") << "not routed once the command has ended";
+        UnLoadSeg(DOSBase(), segments);
+    }
 }
 
 // A program that patched the vector after the command, chaining to it.
@@ -145,6 +177,22 @@ TEST_F(Installer, LeavesALaterPatchInPlaceAndGoesOnWaiting)
     command.Signal(SIGBREAKF_CTRL_C);
     ASSERT_TRUE(command.EndsWithin(5s));
     EXPECT_EQ(command.Result(), 0);
+    EXPECT_EQ(LoadSegVector(), SystemLoader());
+}
+
+// Another program put the system loader back on its own, as a patch does
+// that restores what it saw on ending: Ctrl-C then ends the command, and
+// the vector stays as it is.
+TEST_F(Installer, EndsOnCtrlCWhenTheSystemLoaderIsBackAlready)
+{
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    Patch(SysBase(), DOSBase(), SystemLoader());
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 0);
+    EXPECT_EQ(command.Output(), "");
     EXPECT_EQ(LoadSegVector(), SystemLoader());
 }
 
