@@ -126,7 +126,7 @@ TEST_F(Installer, EachRunLeavesOneSmallBlockThatPassesLateCallsOn)
     for (size_t run = 0; run < blocks.size(); run++) {
         EXPECT_FALSE(blocks[run].freed);
         EXPECT_EQ(blocks[run].requirements, MEMF_PUBLIC | MEMF_EXECUTABLE);
-        EXPECT_LE(blocks[run].size, 64u);
+        EXPECT_EQ(blocks[run].size, 64u) << "as the readme states";
         uintptr_t stub = reinterpret_cast<uintptr_t>(stubs[run]);
         EXPECT_TRUE(stub >= blocks[run].address && stub < blocks[run].address + blocks[run].size)
             << "the vector held code in the block";
