@@ -91,9 +91,9 @@ TEST_F(Installer, WithoutDosLibraryEndsWith20AndChangesNothing)
     EXPECT_EQ(LoadSegVector(), SystemLoader());
 }
 
-// SetFunction hands back the null the vector held: the vector gets its null
-// back, so no later LoadSeg enters the replacement with no loader to call.
-TEST_F(Installer, NullFromSetFunctionPutsNullBackAndEndsWith20)
+// An empty vector would make SetFunction hand back null: the vector stays
+// null, so no LoadSeg ever enters the replacement with no loader to call.
+TEST_F(Installer, EmptyVectorStaysEmptyAndEndsWith20)
 {
     platform.Dos().SetVector(dos_vector::LoadSeg, nullptr);
     SeglatchRun command(platform);
