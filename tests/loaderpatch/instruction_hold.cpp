@@ -134,7 +134,6 @@ void InstructionHold::OnTrap(void *context)
     registers[REG_EFL] &= ~greg_t(TRAP_FLAG);
     if (*reinterpret_cast<const uint8_t *>(last_rip_) == RET) {
         phase_ = Phase::Off;
-        finished_ = true;
         return;
     }
     uintptr_t *return_slot = reinterpret_cast<uintptr_t *>(registers[REG_RSP]);
@@ -159,9 +158,4 @@ std::vector<uint64_t> InstructionHold::Steps() const
 {
     size_t count = step_count_.load() < MAX_STEPS ? step_count_.load() : MAX_STEPS;
     return std::vector<uint64_t>(steps_.begin(), steps_.begin() + long(count));
-}
-
-bool InstructionHold::Finished() const
-{
-    return finished_;
 }

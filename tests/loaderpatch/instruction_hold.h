@@ -41,7 +41,6 @@ public:
     std::vector<uint64_t> Steps() const;
     bool Faulted() const { return faulted_; }
     uintptr_t FaultAddress() const { return fault_address_; }
-    bool Finished() const;
 
     // For the signal handler and the return trampoline.
     void OnTrap(void *context);
@@ -61,6 +60,6 @@ private:
     std::atomic<size_t> step_count_{0};
     std::vector<uintptr_t> returns_;
     uintptr_t last_rip_ = 0;
-    std::atomic<bool> held_{false}, released_{false}, faulted_{false}, finished_{false};
+    std::atomic<bool> held_{false}, released_{false}, faulted_{false};
     uintptr_t fault_address_ = 0;
 };
