@@ -10,10 +10,12 @@ int32_t bvkernel;
 namespace bv {
 namespace {
 
-// Frames from these sizes on are written with streaming stores: beyond them
-// ordinary stores only push the frame through the caches (bench/README.md).
-const size_t kStreamColoursFrom = 2u << 20;
-const size_t kStreamIndicesFrom = 2u << 20;
+// Frames from these sizes on are written with streaming stores: in paired
+// runs they won on 3840x2160 frames (8 MB of indices, 33 MB of colours) and
+// did not on 1920x1080 ones (bench/README.md). Below them ordinary stores
+// also leave the frame in the cache for the host.
+const size_t kStreamColoursFrom = 16u << 20;
+const size_t kStreamIndicesFrom = 4u << 20;
 
 CpuId Probe() {
 #ifdef FLIC_KERNEL_SWITCH
