@@ -14,15 +14,9 @@ void LookupPlain(const uint8_t* in, const uint32_t* palette, uint32_t* out, size
   for (size_t i = 0; i < count; ++i) out[i] = palette[in[i]];
 }
 
+// The module's scalar loop, four pixels per step, indexed.
 void LookupIndexed4(const uint8_t* in, const uint32_t* palette, uint32_t* out, size_t count) {
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    out[i] = palette[in[i]];
-    out[i + 1] = palette[in[i + 1]];
-    out[i + 2] = palette[in[i + 2]];
-    out[i + 3] = palette[in[i + 3]];
-  }
-  for (; i < count; ++i) out[i] = palette[in[i]];
+  bv::ExpandColoursScalar(in, palette, out, count);
 }
 
 void LookupIndexed8(const uint8_t* in, const uint32_t* palette, uint32_t* out, size_t count) {
