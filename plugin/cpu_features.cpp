@@ -5,10 +5,9 @@
 namespace bv {
 namespace {
 
-const uint32_t kEflagsId = 1u << 21;
-
 bool CpuIdPresent() {
 #if defined(__i386__)
+  const uint32_t kEflagsId = 1u << 21;
   uint32_t original, changed;
   asm volatile(
       "pushfl\n\t"
