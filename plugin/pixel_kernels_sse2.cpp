@@ -11,10 +11,10 @@
 //
 // The XMM registers hold values only within one call, and the code assumes
 // that the system keeps them per task across task switches. AROS on i386
-// does (its task context carries the FXSAVE area, and the system turns
-// on SSE only together with saving it); hosted AROS runs its tasks in one
-// host thread whose signal contexts, which its task switches save and
-// restore, hold the XMM registers.
+// does: its task context carries the FXSAVE area, and the system turns SSE
+// on only together with saving it; hosted AROS switches tasks in signal
+// handlers whose saved host context holds the XMM registers.
+// tests/aros/xmm_task_switch.c checks it on hosted i386 AROS.
 #include "byte_routines.h"
 #include "pixel_kernels.h"
 
