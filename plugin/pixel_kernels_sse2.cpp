@@ -39,12 +39,14 @@
   "punpcklqdq %%" X2 ", %%" X0 "\n\t"            \
   STORE " %%" X0 ", " OUT "(%[out])\n\t"
 
-// Eight pixels per step from in up to end; in and out are advanced.
-#define BV_EXPAND_EIGHTS(STORE)                                                           \
+// Sixteen pixels per step from in up to end; in and out are advanced.
+#define BV_EXPAND_SIXTEENS(STORE)                                                         \
   asm volatile("1:\n\t" BV_FOUR("0", "0", STORE, "xmm0", "xmm1", "xmm2", "xmm3")          \
                    BV_FOUR("4", "16", STORE, "xmm4", "xmm5", "xmm6", "xmm7")              \
-               "add $8, %[in]\n\t"                                                        \
-               "add $32, %[out]\n\t"                                                      \
+                   BV_FOUR("8", "32", STORE, "xmm0", "xmm1", "xmm2", "xmm3")              \
+                   BV_FOUR("12", "48", STORE, "xmm4", "xmm5", "xmm6", "xmm7")             \
+               "add $16, %[in]\n\t"                                                       \
+               "add $64, %[out]\n\t"                                                      \
                "cmp %[end], %[in]\n\t"                                                    \
                "jne 1b"                                                                   \
                : [in] "+r"(indices), [out] "+r"(out), [word] "=&Q"(word), [idx] "=&Q"(idx) \
@@ -61,10 +63,10 @@ bool AlignedTo(const void* p, size_t alignment) { return (reinterpret_cast<uintp
 }  // namespace
 
 BV_SSE2 void ExpandColoursSse2(const uint8_t* indices, const PaletteEntry* palette, PaletteEntry* out, size_t count) {
-  const uint8_t* end = indices + (count & ~size_t{7});
+  const uint8_t* end = indices + (count & ~size_t{15});
   uintptr_t word, idx;
-  if (indices != end) BV_EXPAND_EIGHTS("movdqu");
-  ExpandColoursScalar(indices, palette, out, count & 7);
+  if (indices != end) BV_EXPAND_SIXTEENS("movdqu");
+  ExpandColoursScalar(indices, palette, out, count & 15);
 }
 
 BV_SSE2 void ExpandColoursStreaming(const uint8_t* indices, const PaletteEntry* palette, PaletteEntry* out,
@@ -79,10 +81,10 @@ BV_SSE2 void ExpandColoursStreaming(const uint8_t* indices, const PaletteEntry* 
   indices += head;
   out += head;
   count -= head;
-  const uint8_t* end = indices + (count & ~size_t{7});
+  const uint8_t* end = indices + (count & ~size_t{15});
   uintptr_t word, idx;
-  if (indices != end) BV_EXPAND_EIGHTS("movntdq");
-  ExpandColoursScalar(indices, palette, out, count & 7);
+  if (indices != end) BV_EXPAND_SIXTEENS("movntdq");
+  ExpandColoursScalar(indices, palette, out, count & 15);
   asm volatile("sfence" ::: "memory");
 }
 
