@@ -6,8 +6,10 @@
 //   paired_bench FILE --module A --versus B [--8bit] [--seconds S] [--batch-ms M]
 //       two builds of the module on the same file: ratio_b_to_a
 //   paired_bench FILE --module A --lookup OBJECT [--seconds S] [--batch-ms M]
-//       32-bit delivery against the best scalar lookup loop of OBJECT
-//       (bench/lookup_limit.cpp) over a frame of the file: share_of_lookup
+//       32-bit delivery against the best lookup loop of OBJECT that this CPU
+//       runs (bench/lookup_limit.cpp; scalar and SIMD) over a frame of the
+//       file: share_of_lookup
+// Both name the frame loops each module chooses on this CPU (*_kernel).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -146,7 +148,9 @@ int CompareModules(const Options& options) {
     std::fprintf(stderr, "paired_bench: a frame was not delivered\n");
     return 1;
   }
-  std::printf("pairs=%zu\na_per_s=%.1f\nb_per_s=%.1f\n", pairs.ratio.size(), Median(pairs.rateA), Median(pairs.rateB));
+  std::printf("pairs=%zu\na_kernel=%s\nb_kernel=%s\na_per_s=%.1f\nb_per_s=%.1f\n", pairs.ratio.size(),
+              ModuleKernel(options.moduleA).c_str(), ModuleKernel(options.moduleB).c_str(), Median(pairs.rateA),
+              Median(pairs.rateB));
   PrintRatio("ratio_b_to_a", pairs.ratio);
   return 0;
 }
@@ -174,8 +178,9 @@ int CompareWithLookup(const Options& options) {
     std::fprintf(stderr, "paired_bench: a frame was not delivered\n");
     return 1;
   }
-  std::printf("pairs=%zu\nlookup_loop=%s\nlookup_per_s=%.1f\nmodule_per_s=%.1f\n", pairs.ratio.size(),
-              variants[best].name.c_str(), Median(pairs.rateA), Median(pairs.rateB));
+  std::printf("pairs=%zu\nmodule_kernel=%s\nlookup_loop=%s\nlookup_per_s=%.1f\nmodule_per_s=%.1f\n",
+              pairs.ratio.size(), ModuleKernel(options.moduleA).c_str(), variants[best].name.c_str(),
+              Median(pairs.rateA), Median(pairs.rateB));
   PrintRatio("share_of_lookup", pairs.ratio);
   return 0;
 }
