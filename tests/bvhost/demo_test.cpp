@@ -80,7 +80,16 @@ TEST(DemoScript, TestProgressTellsEachGroupAndEveryFailure) {
       "\n"
       "67% tests passed, 1 tests failed out of 3\n";
   std::string input = scratch.Write("ctest.out", std::vector<uint8_t>(ctest.begin(), ctest.end()));
-  RunResult result = RunProgram({"/bin/sh", "-c", "'" REPO_DIR "/scripts/test-progress' '" BUILD_DIR "' < '" + input + "'"});
+  // A build folder of its own, so the group sizes do not follow the real build's test list.
+  const std::string tests =
+      "add_test(flicwriter_test true)\n"
+      "add_test(flic_fuzz_60s true)\n"
+      "add_test(plugin_spine_tests_module true)\n"
+      "add_test(plugin_frame_tests_module true)\n"
+      "add_test(plugin_work_tests_module true)\n";
+  scratch.Write("CTestTestfile.cmake", std::vector<uint8_t>(tests.begin(), tests.end()));
+  RunResult result =
+      RunProgram({"/bin/sh", "-c", "'" REPO_DIR "/scripts/test-progress' '" + scratch.path() + "' < '" + input + "'"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "make: testing the FLIC writer\n"
