@@ -11,60 +11,114 @@
 
 namespace bv {
 
+// n bytes taken from a body: the first `stored` at data, then zeros, the
+// part of a cut body that the file no longer holds. data is null when the
+// take failed.
+struct BodyBytes {
+  const uint8_t* data;
+  uint32_t stored;
+  uint32_t size;
+
+  explicit operator bool() const { return data != nullptr; }
+  uint8_t operator[](uint32_t i) const { return i < stored ? data[i] : 0; }
+};
+
 // Reads little-endian fields from a byte range. A read that would pass the
 // end fails: it yields 0 (or null), consumes nothing more, and ok() turns
-// false for good.
+// false for good. The range may end in zeros that are not stored: a body cut
+// short by the end of the file keeps its length without holding its zeros.
 class BodyReader {
  public:
-  BodyReader(const uint8_t* data, uint32_t size) : pos_(data), end_(data + size) {}
+  BodyReader(const uint8_t* data, uint32_t size) : BodyReader(data, size, size) {}
+  // size bytes, of which the first `stored` lie at data and the rest are zeros.
+  BodyReader(const uint8_t* data, uint32_t stored, uint32_t size)
+      : pos_(data), end_(data + stored), zeros_(size - stored) {}
 
   bool ok() const { return ok_; }
-  uint32_t remaining() const { return static_cast<uint32_t>(end_ - pos_); }
+  uint32_t remaining() const { return stored() + zeros_; }
+  // Whether every byte left is one of the zeros (or none is left).
+  bool OnlyZerosLeft() const { return pos_ == end_; }
 
-  uint8_t U8() { return Has(1) ? *pos_++ : 0; }
+  uint8_t U8() { return Stored(1) ? *pos_++ : static_cast<uint8_t>(Tail(1)); }
 
   uint16_t U16() {
-    if (!Has(2)) return 0;
+    if (!Stored(2)) return static_cast<uint16_t>(Tail(2));
     uint16_t value = static_cast<uint16_t>(pos_[0] | pos_[1] << 8);
     pos_ += 2;
     return value;
   }
 
   int32_t S32() {
-    if (!Has(4)) return 0;
+    if (!Stored(4)) return static_cast<int32_t>(Tail(4));
     uint32_t value = pos_[0] | pos_[1] << 8 | pos_[2] << 16 | static_cast<uint32_t>(pos_[3]) << 24;
     pos_ += 4;
     return static_cast<int32_t>(value);
   }
 
-  // The next n bytes, or null when fewer remain.
-  const uint8_t* Take(uint32_t n) {
-    if (!Has(n)) return nullptr;
-    const uint8_t* start = pos_;
-    pos_ += n;
-    return start;
+  // The next n bytes, or a failed take when fewer remain. Only the stored
+  // ones count as read: the zeros are never touched.
+  BodyBytes Take(uint32_t n) {
+    if (!ok_ || remaining() < n) {
+      Fail();
+      return BodyBytes{nullptr, 0, 0};
+    }
+    uint32_t fromFile = n < stored() ? n : stored();
+    CountRead(fromFile);
+    BodyBytes bytes = {pos_, fromFile, n};
+    pos_ += fromFile;
+    zeros_ -= n - fromFile;
+    return bytes;
   }
 
   // A reader over the next n bytes, or over all that remain when fewer do;
   // this reader stays where it is.
   BodyReader Prefix(uint32_t n) const {
     uint32_t left = ok_ ? remaining() : 0;
-    return BodyReader(pos_, n < left ? n : left);
+    uint32_t size = n < left ? n : left;
+    return BodyReader(pos_, size < stored() ? size : stored(), size);
+  }
+
+  // A reader over the bytes from offset on, offset being at most remaining().
+  BodyReader From(uint32_t offset) const {
+    if (offset <= stored()) return BodyReader(pos_ + offset, stored() - offset, remaining() - offset);
+    return BodyReader(end_, 0, remaining() - offset);
   }
 
  private:
-  bool Has(uint32_t n) {
-    if (ok_ && remaining() >= n) {
+  uint32_t stored() const { return static_cast<uint32_t>(end_ - pos_); }
+
+  bool Stored(uint32_t n) {
+    if (ok_ && stored() >= n) {
       CountRead(n);
       return true;
     }
-    CountRead(0);
-    ok_ = false;
     return false;
   }
 
+  // A read of n bytes that reaches past the stored ones: those left, then
+  // zeros, little-endian.
+  uint32_t Tail(uint32_t n) {
+    if (!ok_ || remaining() < n) {
+      Fail();
+      return 0;
+    }
+    uint32_t fromFile = stored();
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < fromFile; ++i) value |= static_cast<uint32_t>(pos_[i]) << (8 * i);
+    CountRead(n);
+    pos_ = end_;
+    zeros_ -= n - fromFile;
+    return value;
+  }
+
+  void Fail() {
+    CountRead(0);
+    ok_ = false;
+  }
+
   const uint8_t* pos_;
-  const uint8_t* end_;
+  const uint8_t* end_;  // of the stored bytes
+  uint32_t zeros_;      // after them
   bool ok_ = true;
 };
 
@@ -85,13 +139,17 @@ class LineWriter {
     }
   }
 
-  void Copy(uint32_t column, const uint8_t* source, uint32_t count) {
-    count = Room(&column, count);
-    if (count > kShortRun) {
-      CopyBytes(start_ + column, source, count);
+  // The source's stored bytes, then its zeros.
+  void Copy(uint32_t column, BodyBytes source) {
+    uint32_t count = Room(&column, source.size);
+    uint32_t fromFile = count < source.stored ? count : source.stored;
+    uint8_t* out = start_ + column;
+    if (fromFile > kShortRun) {
+      CopyBytes(out, source.data, fromFile);
     } else {
-      CopyShort(start_ + column, source, count);
+      CopyShort(out, source.data, fromFile);
     }
+    if (fromFile < count) FillBytes(out + fromFile, 0, count - fromFile);
   }
 
   // Writes the two bytes a, b repeatedly, count times.
@@ -210,7 +268,7 @@ class CanvasWriter {
     if (width_ != 0) Line(line).Fill(width_ - 1, value, 1);
   }
 
-  void CopyToStart(const uint8_t* source, uint32_t count) { Line(0).Copy(0, source, count); }
+  void CopyToStart(BodyBytes source) { Line(0).Copy(0, source); }
   void Clear() {
     CountWritten(size_);
     FillBytes(pixels_, 0, size_);

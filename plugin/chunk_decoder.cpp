@@ -56,12 +56,13 @@ void Apply(uint32_t type, int32_t size, BodyReader data, CanvasWriter canvas, Pa
 // order. data reads the subchunk's own bytes, from its header's end to where
 // the walk moves on, and never past the body.
 template <typename Visit>
-void ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
-  uint32_t count = BodyReader(body, length).U16();
+void ForEachSubchunk(BodyReader body, Visit visit) {
+  uint32_t length = body.remaining();
+  uint32_t count = body.Prefix(2).U16();
   uint32_t position = flic::kFramePreambleSize;
   for (uint32_t i = 0; i < count; ++i) {
     if (position > length - flic::kSubchunkHeaderSize) return;  // header would pass the body
-    BodyReader subchunk(body + position, length - position);
+    BodyReader subchunk = body.From(position);
     int32_t size = subchunk.S32();
     uint32_t type = subchunk.U16();
     uint32_t advance = Advance(type, size);
@@ -72,9 +73,9 @@ void ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
 }
 
 // The index of the frame's last BLACK, or 0 when it holds none.
-uint32_t LastBlack(const uint8_t* body, uint32_t length) {
+uint32_t LastBlack(BodyReader body) {
   uint32_t last = 0;
-  ForEachSubchunk(body, length, [&last](uint32_t index, uint32_t type, int32_t, BodyReader) {
+  ForEachSubchunk(body, [&last](uint32_t index, uint32_t type, int32_t, BodyReader) {
     if (type == flic::kBlack) last = index;
   });
   return last;
@@ -83,20 +84,34 @@ uint32_t LastBlack(const uint8_t* body, uint32_t length) {
 // No subchunk reads the canvas, so whatever is drawn before the frame's last
 // BLACK ends up zero: those subchunks and the earlier BLACKs are passed over,
 // and a frame costs one clear however many BLACKs it holds.
-void WalkSubchunks(const uint8_t* body, uint32_t length, CanvasWriter canvas, PaletteWriter palette) {
-  uint32_t firstDrawn = LastBlack(body, length);
-  ForEachSubchunk(body, length, [&](uint32_t index, uint32_t type, int32_t size, BodyReader data) {
+void WalkSubchunks(BodyReader body, CanvasWriter canvas, PaletteWriter palette) {
+  uint32_t firstDrawn = LastBlack(body);
+  ForEachSubchunk(body, [&](uint32_t index, uint32_t type, int32_t size, BodyReader data) {
     if (index < firstDrawn && !ChangesPalette(type)) return;
     Apply(type, size, data, canvas, palette);
   });
 }
 
-// Reads a body whole. The buffer is cleared first, so that what the file no
-// longer holds reads as zeros whatever the host's read answers; the result
-// is not used, and after a short read the file stands at its end.
-void ReadBody(HostFile file, uint8_t* buffer, uint32_t length) {
-  FillBytes(buffer, 0, length);
-  bvos_FRead(file, buffer, static_cast<Word>(length));
+// How many bytes the file holds from the body of the chunk at chunkStart on.
+uint32_t HeldOfBody(const AnimHandle* anim) {
+  uint64_t bodyStart = uint64_t{anim->chunkStart} + flic::kChunkHeaderSize;
+  return bodyStart < anim->fileLength ? static_cast<uint32_t>(anim->fileLength - bodyStart) : 0;
+}
+
+// A chunk that passes the end of the file leaves chunkStart at the end.
+void MoveToNextChunk(AnimHandle* anim, uint32_t size) {
+  uint64_t next = uint64_t{anim->chunkStart} + size;
+  anim->chunkStart = next > anim->fileLength ? anim->fileLength : static_cast<uint32_t>(next);
+}
+
+// Reads the stored bytes of a body, all the file holds of it. The buffer is
+// cleared first, so that what the host does not deliver reads as zeros
+// whatever its read answers; the result is not used. A body the file holds
+// only in part is the last chunk: its read ends at the end of the file, and
+// its missing bytes are zeros that the reader supplies without storing them.
+void ReadBody(HostFile file, uint8_t* buffer, uint32_t stored) {
+  FillBytes(buffer, 0, stored);
+  bvos_FRead(file, buffer, static_cast<Word>(stored));
 }
 
 }  // namespace
@@ -106,14 +121,17 @@ void DecodeFrameChunk(AnimHandle* anim, uint8_t* canvas, PaletteEntry* palette) 
   int32_t type = ReadWord(anim->file);
   if (size < static_cast<int32_t>(flic::kChunkHeaderSize)) return;  // never seek backwards
   uint32_t length = static_cast<uint32_t>(size) - flic::kChunkHeaderSize;
+  uint32_t held = HeldOfBody(anim);
+  uint32_t stored = length < held ? length : held;
+  MoveToNextChunk(anim, static_cast<uint32_t>(size));
   bool decodable = type == static_cast<int32_t>(flic::kFrameChunkType) &&
-                   length >= flic::kFramePreambleSize && length <= anim->chunkBufSize;
+                   length >= flic::kFramePreambleSize && stored <= anim->chunkBufSize;
   if (!decodable) {
     bvos_Seek(anim->file, static_cast<Word>(length), dos::kFromCurrent);
     return;
   }
-  ReadBody(anim->file, anim->chunkBuf, length);
-  WalkSubchunks(anim->chunkBuf, length,
+  ReadBody(anim->file, anim->chunkBuf, stored);
+  WalkSubchunks(BodyReader(anim->chunkBuf, stored, length),
                 CanvasWriter(canvas, static_cast<uint32_t>(anim->width), static_cast<uint32_t>(anim->height)),
                 PaletteWriter(palette));
 }

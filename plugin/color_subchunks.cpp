@@ -19,10 +19,10 @@ void DecodeColorPackets(BodyReader data, PaletteWriter palette) {
     index += data.U8();
     uint32_t count = data.U8();
     if (count == 0) count = 256;
-    const uint8_t* rgb = data.Take(count * 3);
-    if (rgb == nullptr) return;
-    for (uint32_t i = 0; i < count; ++i, ++index, rgb += 3) {
-      if (!palette.Set(index, MakeEntry(rgb[0], rgb[1], rgb[2]))) return;
+    BodyBytes rgb = data.Take(count * 3);
+    if (!rgb) return;
+    for (uint32_t i = 0; i < count * 3; i += 3, ++index) {
+      if (!palette.Set(index, MakeEntry(rgb[i], rgb[i + 1], rgb[i + 2]))) return;
     }
   }
 }

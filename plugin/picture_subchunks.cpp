@@ -5,11 +5,14 @@ namespace bv {
 namespace {
 
 // One BYTE_RUN line record; runs past the row's end go on into the next row.
-// Returns false when the data runs out.
+// Returns false when the data runs out. Zeros are runs that write nothing:
+// once only zeros are left, no run writes again, so the data counts as
+// spent, and a body cut short costs no work for the zeros it claims.
 bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
   data.U8();  // the line's packet count, not needed
   uint32_t column = 0;
   do {
+    if (data.OnlyZerosLeft()) return false;
     uint8_t countByte = data.U8();
     if (!data.ok()) return false;
     if (countByte < 128) {
@@ -19,9 +22,9 @@ bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
       column += countByte;
     } else {
       uint32_t count = 256u - countByte;
-      const uint8_t* bytes = data.Take(count);
-      if (bytes == nullptr) return false;
-      line.Copy(column, bytes, count);
+      BodyBytes bytes = data.Take(count);
+      if (!bytes) return false;
+      line.Copy(column, bytes);
       column += count;
     }
   } while (column < width);
@@ -43,8 +46,8 @@ void DecodeByteRun(BodyReader data, CanvasWriter canvas) {
 }
 
 void DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas) {
-  const uint8_t* bytes = data.Take(length);
-  if (bytes != nullptr) canvas.CopyToStart(bytes, length);
+  BodyBytes bytes = data.Take(length);
+  if (bytes) canvas.CopyToStart(bytes);
 }
 
 }  // namespace bv

@@ -90,6 +90,8 @@ bv::Word HostFiles::Seek(bv::HostFile handle, bv::Word position, bv::Word mode) 
     return -1;
   }
   if (target < 0) return -1;
+  bool pastTheEnd = static_cast<uint64_t>(target) > file->bytes->size();
+  if (pastTheEnd && answers_.reach == SeekReach::kWithinTheFile) return -1;
   bv::Word previous = file->position;
   file->position = target;
   return SeekResult(answers_.seek, previous);

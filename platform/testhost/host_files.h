@@ -38,7 +38,8 @@ class HostFiles {
 
   // mode 1 from the start, 0 from the current position. Returns the previous
   // position, or -1 for an unknown handle, another mode or a target outside
-  // 0..max Word. Past the end is allowed.
+  // 0..max Word, which leave the position as it was. Past the end is allowed
+  // unless the answers' reach says otherwise.
   bv::Word Seek(bv::HostFile handle, bv::Word position, bv::Word mode);
   // Bytes read (0 at the end), or -1 for an unknown handle, a negative length
   // or a null buffer with a positive length.

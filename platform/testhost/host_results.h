@@ -31,12 +31,21 @@ enum class EndOfFileByte {
   kZero,
 };
 
+// Where a seek may go. Like lseek, the test host's seek succeeds past the
+// end; AmigaDOS's fails there, answers -1 and leaves the position where it
+// was. A seek before the start fails under both.
+enum class SeekReach {
+  kPastTheEnd,
+  kWithinTheFile,  // as on AROS
+};
+
 constexpr bv::Word kGarbageAnswer = 0x13572468;
 
 struct HostAnswers {
   ReadAnswer read = ReadAnswer::kByteCount;
   SeekAnswer seek = SeekAnswer::kOldPosition;
   EndOfFileByte endOfFile = EndOfFileByte::kMinusOne;
+  SeekReach reach = SeekReach::kPastTheEnd;
 };
 
 // The answer to a read that asked for length bytes and got count of them.
@@ -45,7 +54,8 @@ bv::Word ReadResult(ReadAnswer answer, bv::Word count, bv::Word length);
 bv::Word SeekResult(SeekAnswer answer, bv::Word previous);
 bv::Word EndOfFileResult(EndOfFileByte answer);
 
-std::string Describe(const HostAnswers& answers);  // "read=blocks seek=-1 eof=-1"
+// "read=blocks seek=-1 eof=-1", with " reach=file" for the AROS seek.
+std::string Describe(const HostAnswers& answers);
 inline void PrintTo(const HostAnswers& answers, std::ostream* out) { *out << Describe(answers); }
 
 }  // namespace testhost

@@ -86,4 +86,41 @@ size_t FrameTest::Rewinds() const {
   return rewinds;
 }
 
+bool Playback::operator==(const Playback& other) const {
+  if (opened != other.opened || frameCount != other.frameCount || frames.size() != other.frames.size()) return false;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Frame8& a = frames[i];
+    const Frame8& b = other.frames[i];
+    if (a.delivered != b.delivered || a.pixels != b.pixels || a.palette != b.palette) return false;
+  }
+  return true;
+}
+
+Playback FrameTest::PlayWithReach(const Bytes& file, testhost::SeekReach reach) {
+  testhost::HostAnswers answers = host.files().answers();
+  testhost::HostAnswers reaching = answers;
+  reaching.reach = reach;
+  host.SetAnswers(reaching);
+  Playback playback;
+  if (bv::AnimHandle* anim = Open(file, "reach.flc")) {
+    playback.opened = true;
+    playback.frameCount = anim->frameCount;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int32_t i = 0; i < anim->frameCount; ++i) playback.frames.push_back(Fetch8(anim, i));
+    }
+    api->CloseAnim(anim);
+  }
+  host.SetAnswers(answers);
+  return playback;
+}
+
+Playback FrameTest::ExpectSameWhereverSeeksReach(const Bytes& file) {
+  Playback pastTheEnd = PlayWithReach(file, testhost::SeekReach::kPastTheEnd);
+  Playback withinTheFile = PlayWithReach(file, testhost::SeekReach::kWithinTheFile);
+  EXPECT_TRUE(pastTheEnd == withinTheFile) << "frames differ where a seek past the end fails: "
+                                           << pastTheEnd.frameCount << " frames against "
+                                           << withinTheFile.frameCount;
+  return pastTheEnd;
+}
+
 }  // namespace flictest

@@ -46,6 +46,27 @@ TEST_F(HostFilesTest, SeekFromStartOrCurrentReturnsPreviousPosition) {
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
 
+// Under the AROS reach a seek past the end fails like one before the start;
+// the end itself can be reached. Each case starts from position 4.
+TEST_F(HostFilesTest, SeekWithinTheFileFailsPastTheEnd) {
+  testhost::HostAnswers answers;
+  answers.reach = testhost::SeekReach::kWithinTheFile;
+  host.SetAnswers(answers);
+  const SeekCase cases[] = {
+      {10, bv::dos::kFromStart, 4, 10}, {11, bv::dos::kFromStart, -1, 4}, {6, bv::dos::kFromCurrent, 4, 10},
+      {7, bv::dos::kFromCurrent, -1, 4}, {-5, bv::dos::kFromCurrent, -1, 4}, {0, bv::dos::kFromStart, 4, 0},
+  };
+  for (const SeekCase& c : cases) {
+    bv::HostFile file = dos.Open("ten");
+    dos.Seek(file, 4, bv::dos::kFromStart);
+    EXPECT_EQ(dos.Seek(file, c.position, c.mode), c.result) << "seek " << c.position << " mode " << c.mode;
+    EXPECT_EQ(host.Position(file), c.positionAfter) << "seek " << c.position << " mode " << c.mode;
+    EXPECT_EQ(dos.FGetC(file), c.positionAfter < 10 ? c.positionAfter : -1);
+    dos.Close(file);
+  }
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
 TEST_F(HostFilesTest, ReadAndFGetCStopAtTheEnd) {
   bv::HostFile file = dos.Open("ten");
   uint8_t buffer[16] = {};
