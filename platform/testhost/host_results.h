@@ -32,12 +32,15 @@ enum class EndOfFileByte {
 };
 
 // Where a seek may go. Like lseek, the test host's seek succeeds past the
-// end; AmigaDOS's fails there, answers -1 and leaves the position where it
-// was. A seek before the start fails under both.
+// end. AmigaDOS's fails there, as before the start, answers -1 and leaves
+// the handle where it was; its FGetC reads ahead into a buffer that a seek
+// gives up, so after FGetC calls the handle was where the read-ahead had
+// got to (kReadAhead bytes from the byte that started it, at most the end).
 enum class SeekReach {
   kPastTheEnd,
   kWithinTheFile,  // as on AROS
 };
+constexpr bv::Word kReadAhead = 4096;
 
 constexpr bv::Word kGarbageAnswer = 0x13572468;
 

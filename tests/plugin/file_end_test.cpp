@@ -63,15 +63,16 @@ TEST_F(FileEndTest, SampleWithAChunkPastTheEndInTheMiddle) {
   }
 }
 
-// Eight frames of moving bars.
+// Twelve frames of moving noise, several times the host's read-ahead: a
+// failed seek past the end lands far inside the file.
 FlicFile Bars(bool isFlc) {
   flicwriter::Animation animation;
-  animation.width = 16;
-  animation.height = 10;
+  animation.width = 64;
+  animation.height = 48;
   animation.isFlc = isFlc;
-  for (int f = 0; f < 8; ++f) {
-    Bytes plane(160);
-    for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>((i / 16 + f) % 5 * 40 + i % 3);
+  for (int f = 0; f < 12; ++f) {
+    Bytes plane(64 * 48);
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>((i * 2654435761u + f * 977u) >> 13);
     animation.frames.push_back(plane);
     Palette palette{};
     for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>((i * 0x030201 + f * 0x101010) & 0xFCFCFC);

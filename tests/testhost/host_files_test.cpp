@@ -64,6 +64,22 @@ TEST_F(HostFilesTest, SeekWithinTheFileFailsPastTheEnd) {
     EXPECT_EQ(dos.FGetC(file), c.positionAfter < 10 ? c.positionAfter : -1);
     dos.Close(file);
   }
+
+  // After FGetC a failed seek leaves the file where the read-ahead got to.
+  testhost::HostFiles::Bytes big(10000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i / 16);
+  host.AddFile("big", big);
+  bv::HostFile file = dos.Open("big");
+  EXPECT_EQ(dos.FGetC(file), 0);
+  EXPECT_EQ(dos.Seek(file, 20000, bv::dos::kFromStart), -1);
+  EXPECT_EQ(host.Position(file), testhost::kReadAhead);
+  EXPECT_EQ(dos.Seek(file, 9990, bv::dos::kFromStart), testhost::kReadAhead);
+  EXPECT_EQ(dos.FGetC(file), (9990 / 16) & 0xFF);
+  EXPECT_EQ(dos.Seek(file, 11, bv::dos::kFromCurrent), -1);
+  EXPECT_EQ(host.Position(file), 10000) << "a read-ahead ends at the end of the file";
+  EXPECT_EQ(dos.Seek(file, -10001, bv::dos::kFromCurrent), -1);
+  EXPECT_EQ(host.Position(file), 10000);
+  dos.Close(file);
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
 
