@@ -3,7 +3,6 @@
 // does), such a chunk is the animation's last, nothing inside its body is
 // read as a chunk header, and the body's missing bytes are zeros that no
 // buffer holds.
-#include <cstdio>
 #include <string>
 
 #include "frame_fixture.h"
@@ -31,23 +30,13 @@ size_t ChunkOffset(const Bytes& file, size_t n) {
   return at;
 }
 
-Bytes ReadWhole(const std::string& path) {
-  Bytes bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(file);
-  }
-  return bytes;
-}
-
 using FileEndTest = FrameTest;
 
 // a.fli with chunk 10 claiming 0x00F00000 bytes: 11 frames, the first 11 of
 // a.fli, wherever a seek past the end leaves the file.
 TEST_F(FileEndTest, SampleWithAChunkPastTheEndInTheMiddle) {
   SKIP_WITHOUT_SAMPLES();
-  Bytes bytes = ReadWhole(Sample("a.fli"));
+  Bytes bytes = ReadFileBytes(Sample("a.fli"));
   ASSERT_FALSE(bytes.empty());
   Put32(bytes, ChunkOffset(bytes, 10), kPastTheEnd);
   host.SetLogging(false);
@@ -63,24 +52,6 @@ TEST_F(FileEndTest, SampleWithAChunkPastTheEndInTheMiddle) {
   }
 }
 
-// Twelve frames of moving noise, several times the host's read-ahead: a
-// failed seek past the end lands far inside the file.
-FlicFile Bars(bool isFlc) {
-  flicwriter::Animation animation;
-  animation.width = 64;
-  animation.height = 48;
-  animation.isFlc = isFlc;
-  for (int f = 0; f < 12; ++f) {
-    Bytes plane(64 * 48);
-    for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>((i * 2654435761u + f * 977u) >> 13);
-    animation.frames.push_back(plane);
-    Palette palette{};
-    for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>((i * 0x030201 + f * 0x101010) & 0xFCFCFC);
-    animation.palettes.push_back(palette);
-  }
-  return EncodeAnimation(animation);
-}
-
 // FLI and FLC, with and without a prefix chunk, a frame chunk or another
 // chunk in the middle claiming far more than the file holds: the chunks
 // before it and the part of it the file holds make the animation, played
@@ -91,7 +62,7 @@ TEST_F(FileEndTest, ChunkPastTheEndInTheMiddleIsTheLast) {
       for (bool frameChunk : {true, false}) {
         SCOPED_TRACE(testing::Message() << (isFlc ? "FLC" : "FLI") << (prefix ? " with a prefix" : "")
                                         << (frameChunk ? ", frame chunk" : ", other chunk"));
-        FlicFile file = Bars(isFlc);
+        FlicFile file = Noise(12, isFlc);
         if (!frameChunk) file.chunks.insert(file.chunks.begin() + 4, RawChunk(0x1234, Bytes(30, 0xF1)));
         if (prefix) file.chunks.insert(file.chunks.begin(), PrefixChunk(Bytes(20, 7)));
         const Bytes whole = file.Serialize();
@@ -111,7 +82,7 @@ TEST_F(FileEndTest, ChunkPastTheEndInTheMiddleIsTheLast) {
 
 // A prefix chunk that passes the end of the file leaves no chunk in it.
 TEST_F(FileEndTest, PrefixPastTheEndLeavesNoFrame) {
-  FlicFile file = Bars(true);
+  FlicFile file = Noise(12);
   Chunk prefix = PrefixChunk(Bytes(20, 7));
   prefix.sizeField = kPastTheEnd;
   file.chunks.insert(file.chunks.begin(), prefix);

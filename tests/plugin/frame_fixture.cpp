@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace flictest {
@@ -13,6 +14,32 @@ Bytes Pattern(size_t n, uint8_t base) {
 Bytes With(Bytes plane, size_t offset, const Bytes& values) {
   for (size_t i = 0; i < values.size(); ++i) plane.at(offset + i) = values[i];
   return plane;
+}
+
+Bytes ReadFileBytes(const std::string& path) {
+  Bytes bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    int c;
+    while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+FlicFile Noise(int frames, bool isFlc) {
+  flicwriter::Animation animation;
+  animation.width = 64;
+  animation.height = 48;
+  animation.isFlc = isFlc;
+  for (int f = 0; f < frames; ++f) {
+    Bytes plane(64 * 48);
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>((i * 2654435761u + f * 977u) >> 13);
+    animation.frames.push_back(plane);
+    flicwriter::Palette palette{};
+    for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>((i * 0x030201 + f * 0x101010) & 0xFCFCFC);
+    animation.palettes.push_back(palette);
+  }
+  return flicwriter::EncodeAnimation(animation);
 }
 
 FlicFile Animation(int width, int height, std::vector<Chunk> chunks) {

@@ -27,6 +27,13 @@ Bytes Pattern(size_t n, uint8_t base = 0x40);
 // A copy of plane with values written from offset on.
 Bytes With(Bytes plane, size_t offset, const Bytes& values);
 
+// The bytes of a file on disk; empty when it cannot be read.
+Bytes ReadFileBytes(const std::string& path);
+
+// Frames of noise on 64 x 48 with a palette change each, made by the writer:
+// a file several times the host's read-ahead.
+FlicFile Noise(int frames, bool isFlc = true);
+
 // An FLC file of the given size holding these chunks, one frame each.
 FlicFile Animation(int width, int height, std::vector<Chunk> chunks);
 
