@@ -266,7 +266,8 @@ TEST_P(HostileTest, EveryByteOfTheChunksDamaged) {
 // every hostile file plays the same frames: the malformed samples, the
 // generated cases, the file with every subchunk kind cut at every length
 // and damaged at every byte, and a file several times the host's
-// read-ahead cut at lengths all through it.
+// read-ahead cut at lengths all through it and with each chunk in turn
+// claiming far more than the file holds.
 using SeekReachTest = FrameTest;
 
 TEST_F(SeekReachTest, HostileFilesPlayTheSameWhereverASeekPastTheEndLeavesTheFile) {
@@ -286,10 +287,17 @@ TEST_F(SeekReachTest, HostileFilesPlayTheSameWhereverASeekPastTheEndLeavesTheFil
     damaged[at] = 0xFF;
     ExpectSameWhereverSeeksReach(damaged);
   }
-  const Bytes noise = Noise(16).Serialize();
+  const FlicFile noiseFile = Noise(16);
+  const Bytes noise = noiseFile.Serialize();
   for (size_t length = 0; length <= noise.size(); length += 97) {
     SCOPED_TRACE(testing::Message() << "noise cut at " << length);
     ExpectSameWhereverSeeksReach(Truncate(noise, length));
+  }
+  for (size_t chunk = 0; chunk < noiseFile.chunks.size(); ++chunk) {
+    SCOPED_TRACE(testing::Message() << "noise chunk " << chunk << " past the end");
+    FlicFile damaged = noiseFile;
+    damaged.chunks[chunk].sizeField = 0x00F00000;
+    ExpectSameWhereverSeeksReach(damaged.Serialize());
   }
   if (!SamplesPresent()) return;
   for (const std::string& name : FilesIn(Sample("malformed"))) {
