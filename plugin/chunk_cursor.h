@@ -25,48 +25,63 @@ struct BodyBytes {
 
 // Reads little-endian fields from a byte range. A read that would pass the
 // end fails: it yields 0 (or null), consumes nothing more, and ok() turns
-// false for good. The range may end in zeros that are not stored: a body cut
-// short by the end of the file keeps its length without holding its zeros.
+// false for good.
+//
+// A body cut short by the end of the file keeps its length without holding
+// all its zeros: the range has `size` bytes, of which the first `held` lie
+// at data (the file's bytes and a pad of zeros after them) and the rest are
+// zeros that only the reads named WithZeros see. The other reads fail there:
+// the decoders that use them read units of at most flic::kZeroPad bytes, so a
+// unit that starts in the file's bytes ends in the pad, and past the pad
+// they would meet only zeros, which write nothing.
 class BodyReader {
  public:
   BodyReader(const uint8_t* data, uint32_t size) : BodyReader(data, size, size) {}
-  // size bytes, of which the first `stored` lie at data and the rest are zeros.
-  BodyReader(const uint8_t* data, uint32_t stored, uint32_t size)
-      : pos_(data), end_(data + stored), zeros_(size - stored) {}
+  BodyReader(const uint8_t* data, uint32_t held, uint32_t size)
+      : pos_(data), end_(data + held), zeros_(size - held) {}
 
   bool ok() const { return ok_; }
-  uint32_t remaining() const { return stored() + zeros_; }
-  // Whether every byte left is one of the zeros (or none is left).
-  bool OnlyZerosLeft() const { return pos_ == end_; }
+  // Bytes left, the zeros past the held ones included.
+  uint32_t remaining() const { return held() + zeros_; }
 
-  uint8_t U8() { return Stored(1) ? *pos_++ : static_cast<uint8_t>(Tail(1)); }
+  uint8_t U8() { return Has(1) ? *pos_++ : 0; }
 
   uint16_t U16() {
-    if (!Stored(2)) return static_cast<uint16_t>(Tail(2));
+    if (!Has(2)) return 0;
     uint16_t value = static_cast<uint16_t>(pos_[0] | pos_[1] << 8);
     pos_ += 2;
     return value;
   }
 
   int32_t S32() {
-    if (!Stored(4)) return static_cast<int32_t>(Tail(4));
+    if (!Has(4)) return 0;
     uint32_t value = pos_[0] | pos_[1] << 8 | pos_[2] << 16 | static_cast<uint32_t>(pos_[3]) << 24;
     pos_ += 4;
     return static_cast<int32_t>(value);
   }
 
-  // The next n bytes, or a failed take when fewer remain. Only the stored
-  // ones count as read: the zeros are never touched.
-  BodyBytes Take(uint32_t n) {
+  // The next n bytes, or null when fewer remain.
+  const uint8_t* Take(uint32_t n) {
+    if (!Has(n)) return nullptr;
+    const uint8_t* start = pos_;
+    pos_ += n;
+    return start;
+  }
+
+  // U8 and Take with the zeros past the held bytes. Only the held bytes
+  // count as read: the zeros are never touched.
+  uint8_t U8WithZeros() { return TakeWithZeros(1)[0]; }
+
+  BodyBytes TakeWithZeros(uint32_t n) {
     if (!ok_ || remaining() < n) {
       Fail();
       return BodyBytes{nullptr, 0, 0};
     }
-    uint32_t fromFile = n < stored() ? n : stored();
-    CountRead(fromFile);
-    BodyBytes bytes = {pos_, fromFile, n};
-    pos_ += fromFile;
-    zeros_ -= n - fromFile;
+    uint32_t fromHeld = n < held() ? n : held();
+    CountRead(fromHeld);
+    BodyBytes bytes = {pos_, fromHeld, n};
+    pos_ += fromHeld;
+    zeros_ -= n - fromHeld;
     return bytes;
   }
 
@@ -75,40 +90,25 @@ class BodyReader {
   BodyReader Prefix(uint32_t n) const {
     uint32_t left = ok_ ? remaining() : 0;
     uint32_t size = n < left ? n : left;
-    return BodyReader(pos_, size < stored() ? size : stored(), size);
+    return BodyReader(pos_, size < held() ? size : held(), size);
   }
 
   // A reader over the bytes from offset on, offset being at most remaining().
   BodyReader From(uint32_t offset) const {
-    if (offset <= stored()) return BodyReader(pos_ + offset, stored() - offset, remaining() - offset);
+    if (offset <= held()) return BodyReader(pos_ + offset, held() - offset, remaining() - offset);
     return BodyReader(end_, 0, remaining() - offset);
   }
 
  private:
-  uint32_t stored() const { return static_cast<uint32_t>(end_ - pos_); }
+  uint32_t held() const { return static_cast<uint32_t>(end_ - pos_); }
 
-  bool Stored(uint32_t n) {
-    if (ok_ && stored() >= n) {
+  bool Has(uint32_t n) {
+    if (ok_ && held() >= n) {
       CountRead(n);
       return true;
     }
+    Fail();
     return false;
-  }
-
-  // A read of n bytes that reaches past the stored ones: those left, then
-  // zeros, little-endian.
-  uint32_t Tail(uint32_t n) {
-    if (!ok_ || remaining() < n) {
-      Fail();
-      return 0;
-    }
-    uint32_t fromFile = stored();
-    uint32_t value = 0;
-    for (uint32_t i = 0; i < fromFile; ++i) value |= static_cast<uint32_t>(pos_[i]) << (8 * i);
-    CountRead(n);
-    pos_ = end_;
-    zeros_ -= n - fromFile;
-    return value;
   }
 
   void Fail() {
@@ -117,7 +117,7 @@ class BodyReader {
   }
 
   const uint8_t* pos_;
-  const uint8_t* end_;  // of the stored bytes
+  const uint8_t* end_;  // of the held bytes
   uint32_t zeros_;      // after them
   bool ok_ = true;
 };
@@ -139,17 +139,21 @@ class LineWriter {
     }
   }
 
-  // The source's stored bytes, then its zeros.
+  void Copy(uint32_t column, const uint8_t* source, uint32_t count) {
+    count = Room(&column, count);
+    if (count > kShortRun) {
+      CopyBytes(start_ + column, source, count);
+    } else {
+      CopyShort(start_ + column, source, count);
+    }
+  }
+
+  // The source's held bytes, then its zeros.
   void Copy(uint32_t column, BodyBytes source) {
     uint32_t count = Room(&column, source.size);
-    uint32_t fromFile = count < source.stored ? count : source.stored;
-    uint8_t* out = start_ + column;
-    if (fromFile > kShortRun) {
-      CopyBytes(out, source.data, fromFile);
-    } else {
-      CopyShort(out, source.data, fromFile);
-    }
-    if (fromFile < count) FillBytes(out + fromFile, 0, count - fromFile);
+    uint32_t fromHeld = count < source.stored ? count : source.stored;
+    CopyBytes(start_ + column, source.data, fromHeld);
+    FillBytes(start_ + column + fromHeld, 0, count - fromHeld);
   }
 
   // Writes the two bytes a, b repeatedly, count times.

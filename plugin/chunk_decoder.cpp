@@ -1,5 +1,6 @@
 // Moves an animation on by one chunk: reads the chunk at the file position
 // and applies a frame chunk's subchunks to the canvas and the palette.
+#include "chunk_scan.h"
 #include "flic_format.h"
 #include "flic_readers.h"
 #include "host_calls.h"
@@ -93,7 +94,7 @@ void WalkSubchunks(BodyReader body, CanvasWriter canvas, PaletteWriter palette) 
 }
 
 // How many bytes the file holds from the body of the chunk at chunkStart on.
-uint32_t HeldOfBody(const AnimHandle* anim) {
+uint32_t InFileOfBody(const AnimHandle* anim) {
   uint64_t bodyStart = uint64_t{anim->chunkStart} + flic::kChunkHeaderSize;
   return bodyStart < anim->fileLength ? static_cast<uint32_t>(anim->fileLength - bodyStart) : 0;
 }
@@ -104,14 +105,15 @@ void MoveToNextChunk(AnimHandle* anim, uint32_t size) {
   anim->chunkStart = next > anim->fileLength ? anim->fileLength : static_cast<uint32_t>(next);
 }
 
-// Reads the stored bytes of a body, all the file holds of it. The buffer is
-// cleared first, so that what the host does not deliver reads as zeros
-// whatever its read answers; the result is not used. A body the file holds
-// only in part is the last chunk: its read ends at the end of the file, and
-// its missing bytes are zeros that the reader supplies without storing them.
-void ReadBody(HostFile file, uint8_t* buffer, uint32_t stored) {
-  FillBytes(buffer, 0, stored);
-  bvos_FRead(file, buffer, static_cast<Word>(stored));
+// Reads what the file holds of a body into a buffer of `held` bytes. The
+// buffer is cleared first, so that what the host does not deliver reads as
+// zeros whatever its read answers; the result is not used. A body the file
+// holds only in part is the last chunk: its read ends at the end of the
+// file, the zero pad follows its bytes, and the reader supplies the rest of
+// its zeros without holding them.
+void ReadBody(HostFile file, uint8_t* buffer, uint32_t held, uint32_t inFile) {
+  FillBytes(buffer, 0, held);
+  bvos_FRead(file, buffer, static_cast<Word>(inFile));
 }
 
 }  // namespace
@@ -121,17 +123,17 @@ void DecodeFrameChunk(AnimHandle* anim, uint8_t* canvas, PaletteEntry* palette) 
   int32_t type = ReadWord(anim->file);
   if (size < static_cast<int32_t>(flic::kChunkHeaderSize)) return;  // never seek backwards
   uint32_t length = static_cast<uint32_t>(size) - flic::kChunkHeaderSize;
-  uint32_t held = HeldOfBody(anim);
-  uint32_t stored = length < held ? length : held;
+  uint32_t inFile = InFileOfBody(anim);
+  uint32_t held = HeldOfBody(length, inFile);
   MoveToNextChunk(anim, static_cast<uint32_t>(size));
   bool decodable = type == static_cast<int32_t>(flic::kFrameChunkType) &&
-                   length >= flic::kFramePreambleSize && stored <= anim->chunkBufSize;
+                   length >= flic::kFramePreambleSize && held <= anim->chunkBufSize;
   if (!decodable) {
     bvos_Seek(anim->file, static_cast<Word>(length), dos::kFromCurrent);
     return;
   }
-  ReadBody(anim->file, anim->chunkBuf, stored);
-  WalkSubchunks(BodyReader(anim->chunkBuf, stored, length),
+  ReadBody(anim->file, anim->chunkBuf, held, length < inFile ? length : inFile);
+  WalkSubchunks(BodyReader(anim->chunkBuf, held, length),
                 CanvasWriter(canvas, static_cast<uint32_t>(anim->width), static_cast<uint32_t>(anim->height)),
                 PaletteWriter(palette));
 }

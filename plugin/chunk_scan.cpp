@@ -36,11 +36,9 @@ bool HeaderInFile(const AnimHandle* anim, uint32_t start) {
 // most the length.
 bool EndsInFile(const AnimHandle* anim, uint32_t start, uint32_t size) { return size <= anim->fileLength - start; }
 
-// The bytes of the body that the file holds.
+// The bytes of the body that the chunk buffer holds; the header is in the file.
 uint32_t BodyHeld(const AnimHandle* anim, uint32_t start, uint32_t size) {
-  uint32_t left = anim->fileLength - start - flic::kChunkHeaderSize;
-  uint32_t body = size - flic::kChunkHeaderSize;
-  return body < left ? body : left;
+  return HeldOfBody(size - flic::kChunkHeaderSize, anim->fileLength - start - flic::kChunkHeaderSize);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ void DecodeColorPackets(BodyReader data, PaletteWriter palette) {
   uint32_t packets = data.U16();
   uint32_t index = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    index += data.U8();
-    uint32_t count = data.U8();
+    index += data.U8WithZeros();
+    uint32_t count = data.U8WithZeros();
     if (count == 0) count = 256;
-    BodyBytes rgb = data.Take(count * 3);
+    BodyBytes rgb = data.TakeWithZeros(count * 3);
     if (!rgb) return;
     for (uint32_t i = 0; i < count * 3; i += 3, ++index) {
       if (!palette.Set(index, MakeEntry(rgb[i], rgb[i + 1], rgb[i + 2]))) return;

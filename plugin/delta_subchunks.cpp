@@ -20,8 +20,8 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Li
   uint8_t countByte = data.U8();
   if (!data.ok()) return false;
   if (IsRepeat(countByte)) {
-    BodyBytes value = data.Take(unit);
-    if (!value) return false;
+    const uint8_t* value = data.Take(unit);
+    if (value == nullptr) return false;
     uint32_t count = RepeatCount(countByte);
     if (unit == kBytes) {
       line.Fill(column, value[0], count);
@@ -31,9 +31,9 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Li
     column += unit * count;
   } else {
     uint32_t bytes = unit * countByte;
-    BodyBytes source = data.Take(bytes);
-    if (!source) return false;
-    line.Copy(column, source);
+    const uint8_t* source = data.Take(bytes);
+    if (source == nullptr) return false;
+    line.Copy(column, source, bytes);
     column += bytes;
   }
   return true;

@@ -5,14 +5,11 @@ namespace bv {
 namespace {
 
 // One BYTE_RUN line record; runs past the row's end go on into the next row.
-// Returns false when the data runs out. Zeros are runs that write nothing:
-// once only zeros are left, no run writes again, so the data counts as
-// spent, and a body cut short costs no work for the zeros it claims.
+// Returns false when the data runs out.
 bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
   data.U8();  // the line's packet count, not needed
   uint32_t column = 0;
   do {
-    if (data.OnlyZerosLeft()) return false;
     uint8_t countByte = data.U8();
     if (!data.ok()) return false;
     if (countByte < 128) {
@@ -22,9 +19,9 @@ bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
       column += countByte;
     } else {
       uint32_t count = 256u - countByte;
-      BodyBytes bytes = data.Take(count);
-      if (!bytes) return false;
-      line.Copy(column, bytes);
+      const uint8_t* bytes = data.Take(count);
+      if (bytes == nullptr) return false;
+      line.Copy(column, bytes, count);
       column += count;
     }
   } while (column < width);
@@ -46,7 +43,7 @@ void DecodeByteRun(BodyReader data, CanvasWriter canvas) {
 }
 
 void DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas) {
-  BodyBytes bytes = data.Take(length);
+  BodyBytes bytes = data.TakeWithZeros(length);
   if (bytes) canvas.CopyToStart(bytes);
 }
 

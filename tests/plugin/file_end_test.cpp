@@ -97,7 +97,8 @@ Subchunk Cut(Subchunk subchunk, int32_t claimed) {
 
 // A frame chunk claiming 64 KB whose last subchunk the end of the file cuts:
 // the missing bytes are zeros, so the frame is the one of the file that
-// holds those zeros. The chunk buffer holds only what the file holds.
+// holds those zeros. The chunk buffer holds what the file holds and a pad of
+// 256 zeros.
 TEST_F(FileEndTest, CutBodyReadsAsZeros) {
   const Bytes ramp = Pattern(200, 0x20);
   struct CutCase {
@@ -130,14 +131,15 @@ TEST_F(FileEndTest, CutBodyReadsAsZeros) {
     host.ClearCalls();
     Playback playback = ExpectSameWhereverSeeksReach(cut);
     ASSERT_EQ(playback.frameCount, 1);
-    EXPECT_EQ(host.CallsOf(testhost::Kind::Malloc).at(0).args[0], static_cast<bv::Word>(body - c.dropped))
+    EXPECT_EQ(host.CallsOf(testhost::Kind::Malloc).at(0).args[0], static_cast<bv::Word>(body - c.dropped + 256))
         << "the chunk buffer";
     EXPECT_TRUE(playback == PlayWithReach(zeros, testhost::SeekReach::kPastTheEnd));
   }
 }
 
-// A 150-byte file whose frame chunk claims 10^9 bytes: a 16-byte chunk
-// buffer, and the zeros its BYTE_RUN would walk cost nothing.
+// A 150-byte file whose frame chunk claims 10^9 bytes: a chunk buffer of
+// its 16 bytes and the zero pad, and the zeros its BYTE_RUN would walk cost
+// nothing.
 TEST_F(FileEndTest, HugeClaimOfASmallFile) {
   Chunk frame = Frame({Cut(ByteRunRaw({}), 1000000000 - 16)});
   frame.sizeField = 1000000000;
@@ -148,7 +150,7 @@ TEST_F(FileEndTest, HugeClaimOfASmallFile) {
     Playback playback = PlayWithReach(file, reach);
     ASSERT_EQ(playback.frameCount, 1);
     ASSERT_EQ(host.CallsOf(testhost::Kind::Malloc).size(), 1 + playback.frames.size());
-    EXPECT_EQ(host.CallsOf(testhost::Kind::Malloc)[0].args[0], 16) << "the chunk buffer";
+    EXPECT_EQ(host.CallsOf(testhost::Kind::Malloc)[0].args[0], 16 + 256) << "the chunk buffer";
     for (const Frame8& frame : playback.frames) EXPECT_EQ(frame.pixels, Bytes(320 * 200, 0));
   }
 }

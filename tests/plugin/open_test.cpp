@@ -262,8 +262,7 @@ size_t ChunkOffset(const FlicFile& file, size_t chunk) {
 
 // The scan stops at a chunk header that the file does not hold whole or whose
 // size is below 6; the animation is the chunks before it, and a last chunk
-// whose body is cut short counts. The chunk buffer holds no more of a body
-// than the file does (at least 10 bytes).
+// whose body is cut short counts.
 TEST_F(OpenTest, FileCutShortOpensWithTheChunksItHolds) {
   Init();
   const FlicFile file = ThreeFrames();
@@ -280,7 +279,7 @@ TEST_F(OpenTest, FileCutShortOpensWithTheChunksItHolds) {
       {"cut inside chunk 2's header", flicwriter::Truncate(whole, ChunkOffset(file, 2) + 5), 2, 40},
       {"cut right after chunk 2's header", flicwriter::Truncate(whole, ChunkOffset(file, 2) + 6), 3, 40},
       {"cut inside chunk 1's body", flicwriter::Truncate(whole, ChunkOffset(file, 1) + 20), 2, 40},
-      {"cut inside chunk 0's body", flicwriter::Truncate(whole, 140), 1, 10},
+      {"cut inside chunk 0's body", flicwriter::Truncate(whole, 140), 1, 40},
       {"chunk 1's size is 5", sizeFive.Serialize(), 1, 40},
       {"chunk 2's size is -6", sizeNegative.Serialize(), 2, 40},
   };
@@ -372,12 +371,13 @@ TEST_F(OpenTest, ChunkReachingPastAnyFileIsTheLast) {
   EXPECT_EQ(Fetch8(anim, 0).pixels, first.pixels);
   api->CloseAnim(anim);
 
-  // A frame chunk of that size gets a chunk buffer for what the file holds of it.
+  // A frame chunk of that size gets a chunk buffer for what the file holds
+  // of it and a pad of zeros.
   host.ClearCalls();
   const Bytes hugeFrame = flicwriter::HugeChunkFile();
   anim = Open(hugeFrame);
   ASSERT_NE(anim, nullptr);
-  EXPECT_EQ(host.CallsOf(Kind::Malloc).at(0).args[0], static_cast<bv::Word>(hugeFrame.size() - 128 - 6));
+  EXPECT_EQ(host.CallsOf(Kind::Malloc).at(0).args[0], static_cast<bv::Word>(hugeFrame.size() - 128 - 6 + 256));
   EXPECT_EQ(FieldReads(host), 16u + 6 * 2) << "the header, the prefix check, chunk 0";
   EXPECT_EQ(animInfo[AI::kFrameCount], 1);
   EXPECT_TRUE(Fetch8(anim, 0).delivered);

@@ -2,7 +2,6 @@
 // body size plus its canvas size, on files built to cost a careless decoder
 // far more. The metered builds count every read and write through the
 // cursor types, so the bound is a count of byte operations, not a time.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,7 +144,7 @@ TEST_F(WorkBoundTest, ACutBodyCostsWhatTheFileHoldsOfIt) {
     bv::AnimHandle* anim = Open(c.file);
     ASSERT_NE(anim, nullptr);
     const uint32_t held = static_cast<uint32_t>(c.file.size() - kHeaderSize - kChunkHeaderSize);
-    EXPECT_EQ(anim->chunkBufSize, std::max<uint32_t>(held, 10));
+    EXPECT_EQ(anim->chunkBufSize, held + 256) << "what the file holds of the body and a pad of zeros";
     uint64_t before = Work();
     EXPECT_TRUE(Fetch8(anim, 0).delivered);
     EXPECT_LE(Work() - before, Bound(held, 320 * 200) + kZeroHeaders);
