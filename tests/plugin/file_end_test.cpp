@@ -113,6 +113,9 @@ TEST_F(FileEndTest, CutBodyReadsAsZeros) {
       {"BYTE_RUN cut after a count byte", ByteRunRaw({0, 0x05, 9, 0x10, 7}), 1},
       {"DELTA_FLI cut in a packet", DeltaFliRaw(1, {FliLine{{Packet{2, 12, Bytes(12, 0x33)}}}}), 6},
       {"DELTA_FLC cut in a packet", DeltaFlcRaw({Line({Packet{1, 5, Bytes(10, 0x44)}})}), 4},
+      {"DELTA_FLC copy of 127 words cut after its count",
+       DeltaFlcRaw({Line({Packet{0, 127, Bytes(254, 0x44)}})}), 254},
+      {"BYTE_RUN copy of 128 cut after its count", ByteRunRaw(With(Bytes(129, 0x55), 0, {0, 0x80})), 128},
       {"DELTA_FLC cut in a word", DeltaFlcRaw({SkipLines(2), Line({Packet{0, 1, {1, 2}}}), Line({})}, 3), 1},
       {"COLOR_256 cut in a packet", Color256({ColorPacket{0, std::vector<Rgb>(20, Rgb{9, 8, 7}), std::nullopt}}), 30},
       {"COLOR_64 cut in its count", Color64({ColorPacket{4, {{1, 2, 3}}, std::nullopt}}), 6},
@@ -134,6 +137,32 @@ TEST_F(FileEndTest, CutBodyReadsAsZeros) {
     EXPECT_EQ(host.CallsOf(testhost::Kind::Malloc).at(0).args[0], static_cast<bv::Word>(body - c.dropped + 256))
         << "the chunk buffer";
     EXPECT_TRUE(playback == PlayWithReach(zeros, testhost::SeekReach::kPastTheEnd));
+  }
+}
+
+// The last frame chunk of a writer-made FLI and FLC (BYTE_RUN and colours
+// in the first, DELTA_FLI or DELTA_FLC and colour changes in the second)
+// claiming 64 KB more than it holds, cut at every byte of its body: each
+// frame is the one of the file that holds the zeros.
+TEST_F(FileEndTest, EveryCutOfAFrameReadsTheRestAsZeros) {
+  host.SetLogging(false);
+  for (bool isFlc : {false, true}) {
+    for (int frames : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << (isFlc ? "FLC" : "FLI") << ", frame " << frames - 1);
+      FlicFile file = Noise(frames, isFlc);
+      const size_t body = file.chunks.back().Body().size();
+      file.chunks.back().sizeField = static_cast<int32_t>(6 + body + 65536);
+      const Bytes whole = file.Serialize();
+      const size_t bodyStart = whole.size() - body;
+      for (size_t cut = bodyStart; cut <= whole.size(); ++cut) {
+        SCOPED_TRACE(cut - bodyStart);
+        Bytes zeros = Truncate(whole, cut);
+        zeros.resize(whole.size() + 65536, 0);
+        Playback expected = PlayWithReach(zeros, testhost::SeekReach::kPastTheEnd);
+        ASSERT_TRUE(expected == PlayWithReach(Truncate(whole, cut), testhost::SeekReach::kPastTheEnd));
+        ASSERT_TRUE(expected == PlayWithReach(Truncate(whole, cut), testhost::SeekReach::kWithinTheFile));
+      }
+    }
   }
 }
 
