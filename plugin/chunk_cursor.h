@@ -11,16 +11,16 @@
 
 namespace bv {
 
-// n bytes taken from a body: the first `stored` at data, then zeros, the
+// n bytes taken from a body: the first `held` at data, then zeros, the
 // part of a cut body that the file no longer holds. data is null when the
 // take failed.
 struct BodyBytes {
   const uint8_t* data;
-  uint32_t stored;
+  uint32_t held;
   uint32_t size;
 
   explicit operator bool() const { return data != nullptr; }
-  uint8_t operator[](uint32_t i) const { return i < stored ? data[i] : 0; }
+  uint8_t operator[](uint32_t i) const { return i < held ? data[i] : 0; }
 };
 
 // Reads little-endian fields from a byte range. A read that would pass the
@@ -151,7 +151,7 @@ class LineWriter {
   // The source's held bytes, then its zeros.
   void Copy(uint32_t column, BodyBytes source) {
     uint32_t count = Room(&column, source.size);
-    uint32_t fromHeld = count < source.stored ? count : source.stored;
+    uint32_t fromHeld = count < source.held ? count : source.held;
     CopyBytes(start_ + column, source.data, fromHeld);
     FillBytes(start_ + column + fromHeld, 0, count - fromHeld);
   }

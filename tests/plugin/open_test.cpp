@@ -422,6 +422,23 @@ TEST_F(OpenTest, FileLengthFoundWhereverASeekPastTheEndLeavesTheFile) {
   }
 }
 
+// The open costs one header read and one seek per chunk on top of the
+// length search's fixed 31 probes.
+TEST_F(OpenTest, OpenCostIsLinearInTheChunks) {
+  Init();
+  for (size_t chunks : {10u, 1000u, 10000u}) {
+    SCOPED_TRACE(chunks);
+    FlicFile file = SmallFile();
+    file.chunks.assign(chunks, flicwriter::Frame({}));
+    host.ClearCalls();
+    bv::AnimHandle* anim = Open(file);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(FieldReads(host), 16 + 6 + 6 * chunks) << "the header, the prefix check and every chunk header";
+    EXPECT_LE(host.Count(Kind::Seek), 31 * 4 + 3 + chunks) << "the probes, two rewinds, the prefix check, a seek a chunk";
+    api->CloseAnim(anim);
+  }
+}
+
 TEST_F(OpenTest, EveryFailedAllocationIsReleasedInOrder) {
   Init();
   const std::vector<std::string> expected[] = {
