@@ -11,15 +11,38 @@
 
 namespace bv {
 
+// n bytes taken from a body: the first `held` at data, then zeros, the
+// part of a cut body that the file no longer holds. data is null when the
+// take failed.
+struct BodyBytes {
+  const uint8_t* data;
+  uint32_t held;
+  uint32_t size;
+
+  explicit operator bool() const { return data != nullptr; }
+  uint8_t operator[](uint32_t i) const { return i < held ? data[i] : 0; }
+};
+
 // Reads little-endian fields from a byte range. A read that would pass the
 // end fails: it yields 0 (or null), consumes nothing more, and ok() turns
 // false for good.
+//
+// A body cut short by the end of the file keeps its length without holding
+// all its zeros: the range has `size` bytes, of which the first `held` lie
+// at data (the file's bytes and a pad of zeros after them) and the rest are
+// zeros that only the reads named WithZeros see. The other reads fail there:
+// the decoders that use them read units of at most flic::kZeroPad bytes, so a
+// unit that starts in the file's bytes ends in the pad, and past the pad
+// they would meet only zeros, which write nothing.
 class BodyReader {
  public:
-  BodyReader(const uint8_t* data, uint32_t size) : pos_(data), end_(data + size) {}
+  BodyReader(const uint8_t* data, uint32_t size) : BodyReader(data, size, size) {}
+  BodyReader(const uint8_t* data, uint32_t held, uint32_t size)
+      : pos_(data), end_(data + held), zeros_(size - held) {}
 
   bool ok() const { return ok_; }
-  uint32_t remaining() const { return static_cast<uint32_t>(end_ - pos_); }
+  // Bytes left, the zeros past the held ones included.
+  uint32_t remaining() const { return held() + zeros_; }
 
   uint8_t U8() { return Has(1) ? *pos_++ : 0; }
 
@@ -45,26 +68,57 @@ class BodyReader {
     return start;
   }
 
+  // U8 and Take with the zeros past the held bytes. Only the held bytes
+  // count as read: the zeros are never touched.
+  uint8_t U8WithZeros() { return TakeWithZeros(1)[0]; }
+
+  BodyBytes TakeWithZeros(uint32_t n) {
+    if (!ok_ || remaining() < n) {
+      Fail();
+      return BodyBytes{nullptr, 0, 0};
+    }
+    uint32_t fromHeld = n < held() ? n : held();
+    CountRead(fromHeld);
+    BodyBytes bytes = {pos_, fromHeld, n};
+    pos_ += fromHeld;
+    zeros_ -= n - fromHeld;
+    return bytes;
+  }
+
   // A reader over the next n bytes, or over all that remain when fewer do;
   // this reader stays where it is.
   BodyReader Prefix(uint32_t n) const {
     uint32_t left = ok_ ? remaining() : 0;
-    return BodyReader(pos_, n < left ? n : left);
+    uint32_t size = n < left ? n : left;
+    return BodyReader(pos_, size < held() ? size : held(), size);
+  }
+
+  // A reader over the bytes from offset on, offset being at most remaining().
+  BodyReader From(uint32_t offset) const {
+    if (offset <= held()) return BodyReader(pos_ + offset, held() - offset, remaining() - offset);
+    return BodyReader(end_, 0, remaining() - offset);
   }
 
  private:
+  uint32_t held() const { return static_cast<uint32_t>(end_ - pos_); }
+
   bool Has(uint32_t n) {
-    if (ok_ && remaining() >= n) {
+    if (ok_ && held() >= n) {
       CountRead(n);
       return true;
     }
-    CountRead(0);
-    ok_ = false;
+    Fail();
     return false;
   }
 
+  void Fail() {
+    CountRead(0);
+    ok_ = false;
+  }
+
   const uint8_t* pos_;
-  const uint8_t* end_;
+  const uint8_t* end_;  // of the held bytes
+  uint32_t zeros_;      // after them
   bool ok_ = true;
 };
 
@@ -92,6 +146,14 @@ class LineWriter {
     } else {
       CopyShort(start_ + column, source, count);
     }
+  }
+
+  // The source's held bytes, then its zeros.
+  void Copy(uint32_t column, BodyBytes source) {
+    uint32_t count = Room(&column, source.size);
+    uint32_t fromHeld = count < source.held ? count : source.held;
+    CopyBytes(start_ + column, source.data, fromHeld);
+    FillBytes(start_ + column + fromHeld, 0, count - fromHeld);
   }
 
   // Writes the two bytes a, b repeatedly, count times.
@@ -210,7 +272,7 @@ class CanvasWriter {
     if (width_ != 0) Line(line).Fill(width_ - 1, value, 1);
   }
 
-  void CopyToStart(const uint8_t* source, uint32_t count) { Line(0).Copy(0, source, count); }
+  void CopyToStart(BodyBytes source) { Line(0).Copy(0, source); }
   void Clear() {
     CountWritten(size_);
     FillBytes(pixels_, 0, size_);

@@ -1,5 +1,6 @@
 // Moves an animation on by one chunk: reads the chunk at the file position
 // and applies a frame chunk's subchunks to the canvas and the palette.
+#include "chunk_scan.h"
 #include "flic_format.h"
 #include "flic_readers.h"
 #include "host_calls.h"
@@ -56,12 +57,13 @@ void Apply(uint32_t type, int32_t size, BodyReader data, CanvasWriter canvas, Pa
 // order. data reads the subchunk's own bytes, from its header's end to where
 // the walk moves on, and never past the body.
 template <typename Visit>
-void ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
-  uint32_t count = BodyReader(body, length).U16();
+void ForEachSubchunk(BodyReader body, Visit visit) {
+  uint32_t length = body.remaining();
+  uint32_t count = body.Prefix(2).U16();
   uint32_t position = flic::kFramePreambleSize;
   for (uint32_t i = 0; i < count; ++i) {
     if (position > length - flic::kSubchunkHeaderSize) return;  // header would pass the body
-    BodyReader subchunk(body + position, length - position);
+    BodyReader subchunk = body.From(position);
     int32_t size = subchunk.S32();
     uint32_t type = subchunk.U16();
     uint32_t advance = Advance(type, size);
@@ -72,9 +74,9 @@ void ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
 }
 
 // The index of the frame's last BLACK, or 0 when it holds none.
-uint32_t LastBlack(const uint8_t* body, uint32_t length) {
+uint32_t LastBlack(BodyReader body) {
   uint32_t last = 0;
-  ForEachSubchunk(body, length, [&last](uint32_t index, uint32_t type, int32_t, BodyReader) {
+  ForEachSubchunk(body, [&last](uint32_t index, uint32_t type, int32_t, BodyReader) {
     if (type == flic::kBlack) last = index;
   });
   return last;
@@ -83,20 +85,35 @@ uint32_t LastBlack(const uint8_t* body, uint32_t length) {
 // No subchunk reads the canvas, so whatever is drawn before the frame's last
 // BLACK ends up zero: those subchunks and the earlier BLACKs are passed over,
 // and a frame costs one clear however many BLACKs it holds.
-void WalkSubchunks(const uint8_t* body, uint32_t length, CanvasWriter canvas, PaletteWriter palette) {
-  uint32_t firstDrawn = LastBlack(body, length);
-  ForEachSubchunk(body, length, [&](uint32_t index, uint32_t type, int32_t size, BodyReader data) {
+void WalkSubchunks(BodyReader body, CanvasWriter canvas, PaletteWriter palette) {
+  uint32_t firstDrawn = LastBlack(body);
+  ForEachSubchunk(body, [&](uint32_t index, uint32_t type, int32_t size, BodyReader data) {
     if (index < firstDrawn && !ChangesPalette(type)) return;
     Apply(type, size, data, canvas, palette);
   });
 }
 
-// Reads a body whole. The buffer is cleared first, so that what the file no
-// longer holds reads as zeros whatever the host's read answers; the result
-// is not used, and after a short read the file stands at its end.
-void ReadBody(HostFile file, uint8_t* buffer, uint32_t length) {
-  FillBytes(buffer, 0, length);
-  bvos_FRead(file, buffer, static_cast<Word>(length));
+// How many bytes the file holds from the body of the chunk at chunkStart on.
+uint32_t InFileOfBody(const AnimHandle* anim) {
+  uint64_t bodyStart = uint64_t{anim->chunkStart} + flic::kChunkHeaderSize;
+  return bodyStart < anim->fileLength ? static_cast<uint32_t>(anim->fileLength - bodyStart) : 0;
+}
+
+// A chunk that passes the end of the file leaves chunkStart at the end.
+void MoveToNextChunk(AnimHandle* anim, uint32_t size) {
+  uint64_t next = uint64_t{anim->chunkStart} + size;
+  anim->chunkStart = next > anim->fileLength ? anim->fileLength : static_cast<uint32_t>(next);
+}
+
+// Reads what the file holds of a body into a buffer of `held` bytes. The
+// buffer is cleared first, so that what the host does not deliver reads as
+// zeros whatever its read answers; the result is not used. A body the file
+// holds only in part is the last chunk: its read ends at the end of the
+// file, the zero pad follows its bytes, and the reader supplies the rest of
+// its zeros without holding them.
+void ReadBody(HostFile file, uint8_t* buffer, uint32_t held, uint32_t inFile) {
+  FillBytes(buffer, 0, held);
+  bvos_FRead(file, buffer, static_cast<Word>(inFile));
 }
 
 }  // namespace
@@ -106,14 +123,17 @@ void DecodeFrameChunk(AnimHandle* anim, uint8_t* canvas, PaletteEntry* palette) 
   int32_t type = ReadWord(anim->file);
   if (size < static_cast<int32_t>(flic::kChunkHeaderSize)) return;  // never seek backwards
   uint32_t length = static_cast<uint32_t>(size) - flic::kChunkHeaderSize;
+  uint32_t inFile = InFileOfBody(anim);
+  uint32_t held = HeldOfBody(length, inFile);
+  MoveToNextChunk(anim, static_cast<uint32_t>(size));
   bool decodable = type == static_cast<int32_t>(flic::kFrameChunkType) &&
-                   length >= flic::kFramePreambleSize && length <= anim->chunkBufSize;
+                   length >= flic::kFramePreambleSize && held <= anim->chunkBufSize;
   if (!decodable) {
     bvos_Seek(anim->file, static_cast<Word>(length), dos::kFromCurrent);
     return;
   }
-  ReadBody(anim->file, anim->chunkBuf, length);
-  WalkSubchunks(anim->chunkBuf, length,
+  ReadBody(anim->file, anim->chunkBuf, held, length < inFile ? length : inFile);
+  WalkSubchunks(BodyReader(anim->chunkBuf, held, length),
                 CanvasWriter(canvas, static_cast<uint32_t>(anim->width), static_cast<uint32_t>(anim->height)),
                 PaletteWriter(palette));
 }

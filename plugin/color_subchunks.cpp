@@ -16,13 +16,13 @@ void DecodeColorPackets(BodyReader data, PaletteWriter palette) {
   uint32_t packets = data.U16();
   uint32_t index = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    index += data.U8();
-    uint32_t count = data.U8();
+    index += data.U8WithZeros();
+    uint32_t count = data.U8WithZeros();
     if (count == 0) count = 256;
-    const uint8_t* rgb = data.Take(count * 3);
-    if (rgb == nullptr) return;
-    for (uint32_t i = 0; i < count; ++i, ++index, rgb += 3) {
-      if (!palette.Set(index, MakeEntry(rgb[0], rgb[1], rgb[2]))) return;
+    BodyBytes rgb = data.TakeWithZeros(count * 3);
+    if (!rgb) return;
+    for (uint32_t i = 0; i < count * 3; i += 3, ++index) {
+      if (!palette.Set(index, MakeEntry(rgb[i], rgb[i + 1], rgb[i + 2]))) return;
     }
   }
 }

@@ -43,8 +43,8 @@ void DecodeByteRun(BodyReader data, CanvasWriter canvas) {
 }
 
 void DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas) {
-  const uint8_t* bytes = data.Take(length);
-  if (bytes != nullptr) canvas.CopyToStart(bytes, length);
+  BodyBytes bytes = data.TakeWithZeros(length);
+  if (bytes) canvas.CopyToStart(bytes);
 }
 
 }  // namespace bv
