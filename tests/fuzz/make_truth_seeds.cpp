@@ -29,8 +29,8 @@ struct Canvas {
 };
 
 // Five frames: a noisy picture with a whole palette; a rectangle, a pixel in
-// an odd column and a few colours; a still frame; colours alone; new lines
-// and the last pixel of a line.
+// an odd column and a few colours; a still frame; colours alone; a blank
+// canvas with new lines and the last pixel of a line.
 std::vector<FrameScript> Frames(const Canvas& c, uint8_t coding) {
   auto frame = [coding](std::vector<Change> changes, uint8_t flags = 0) {
     return FrameScript{FrameHeader{static_cast<uint8_t>(coding | flags << 5), 0}, std::move(changes)};
@@ -43,8 +43,8 @@ std::vector<FrameScript> Frames(const Canvas& c, uint8_t coding) {
             kPaletteLast),
       frame({}, kForeignChunk),
       frame({Make(ChangeKind::kColours, 200, 0, 30, 0, 11)}, kUnknownSubchunk),
-      frame({Make(ChangeKind::kLines, 0, c.height / 2, 0, 1, 3), Make(ChangeKind::kPixel, Whole(c.width), 0, 0, 0, 250),
-             Make(ChangeKind::kWhole, 0, 0, 0, 0, 0), Make(ChangeKind::kPixel, 5, 0, 0, 0, 6)}),
+      frame({Make(ChangeKind::kWhole, 0, 0, 0, 0, 0), Make(ChangeKind::kLines, 0, c.height / 2, 0, 1, 3),
+             Make(ChangeKind::kPixel, Whole(c.width), 0, 0, 0, 250), Make(ChangeKind::kPixel, 5, 0, 0, 0, 6)}),
   };
 }
 
