@@ -61,7 +61,7 @@ struct FrameHeader {
 
 enum class ChangeKind : uint8_t { kFill, kNoise, kPixel, kLines, kWhole, kColours };
 
-// What each kind makes of x, y, w, h and value is in scripted_frames.cpp.
+// What each kind makes of x, y, w, h and value is in scripted_pictures.cpp.
 struct Change {
   uint8_t kind;
   uint8_t x, y, w, h;

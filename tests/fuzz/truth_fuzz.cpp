@@ -20,6 +20,7 @@
 #include "fetch_plan.h"
 #include "frame_digest.h"
 #include "host_under_test.h"
+#include "reference.h"
 #include "scripted_file.h"
 #include "scripted_pictures.h"
 
@@ -33,11 +34,7 @@ using flicfuzz::HostUnderTest;
 
 constexpr size_t kAllocationCap = size_t{32} << 20;
 
-struct Expected {
-  uint64_t indices;
-  uint64_t palette;
-  uint64_t colours;
-};
+using Expected = flicfuzz::FrameReference;
 
 std::vector<Expected> Digests(const std::vector<Picture>& pictures) {
   std::vector<Expected> out;
