@@ -69,7 +69,7 @@ static void ServeNext(FILE *out, const char *name, struct Handle *h, int form, v
     request[FR_DEPTH] = UNTOUCHED;
     frame = plugin.LoadFrame(h->anim, index, request);
     if (!frame) {
-        fprintf(out, "frame %s %s %ld null\n", name, h->label, (long)index);
+        fprintf(out, "frame %s %s %ld null refused=%ld\n", name, h->label, (long)index, (long)HostUsage()->refused);
         return;
     }
     fprintf(out, "frame %s %s %ld %08lx\n", name, h->label, (long)index,
@@ -91,7 +91,7 @@ static int OpenHandle(FILE *out, const char *name, const char *file, struct Hand
     h->anim = plugin.OpenAnim(file, info);
     if (!h->anim) {
         if (report)
-            fprintf(out, "open %s refused\n", name);
+            fprintf(out, "open %s refused refused=%ld\n", name, (long)HostUsage()->refused);
         return 0;
     }
     h->width = (LONG)info[AI_WIDTH];
