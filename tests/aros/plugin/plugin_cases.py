@@ -183,8 +183,14 @@ def check(args):
     for line in session:
         if line.startswith("segment "):
             print(f"  {label}: {line}")
-    for note in notes:
+    pending = [n[len("PENDING "):] for n in notes if n.startswith("PENDING ")]
+    for note in [n for n in notes if not n.startswith("PENDING ")][:10]:
         print(f"  note: {note}")
+    if pending:
+        print(f"PENDING plug-in on AROS ({label}): {len(pending)} differences from Linux in the files "
+              f"with a chunk past the end, until the open learns the file's length; the first of them:")
+        for p in pending[:10]:
+            print(f"  {p}")
     if problems:
         print(f"FAIL plug-in on AROS ({label}): {len(problems)} differences from Linux; the first of them:")
         for p in problems[:25]:
