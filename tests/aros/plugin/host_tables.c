@@ -23,7 +23,7 @@ static ULONG memoryCap;
 /* Each block carries its size in front, so the cap counts what is held. */
 struct BlockHead { ULONG size; ULONG pad; };
 
-static void *Allocate(ULONG size, ULONG flags)
+static void *AllocateCounted(ULONG size, ULONG flags)
 {
     struct BlockHead *head;
     if (size > 0x7FFFFFF0u || (memoryCap && size > memoryCap - usage.bytes)) {
@@ -41,7 +41,7 @@ static void *Allocate(ULONG size, ULONG flags)
     return head + 1;
 }
 
-static void *HostMalloc(ULONG size) { return Allocate(size, MEMF_ANY); }
+static void *HostMalloc(ULONG size) { return AllocateCounted(size, MEMF_ANY); }
 
 static void *HostCalloc(ULONG count, ULONG size)
 {
@@ -49,7 +49,7 @@ static void *HostCalloc(ULONG count, ULONG size)
         usage.refused++;
         return NULL;
     }
-    return Allocate(count * size, MEMF_ANY | MEMF_CLEAR);
+    return AllocateCounted(count * size, MEMF_ANY | MEMF_CLEAR);
 }
 
 static void HostFree(void *block)
