@@ -63,7 +63,7 @@ def check(transcript, expect):
             if hits:
                 problems.append((f"'{rule[1:]}' appeared: {hits[0].strip()}", "", False))
             continue
-        if rule.startswith("="):
+        if rule.startswith(("=same ", "=differs ")):
             kind, a, b = rule[1:].split()
             va, vb = values.get(a), values.get(b)
             if va is None or vb is None or (va == vb) != (kind == "same"):
@@ -82,6 +82,8 @@ def check(transcript, expect):
                              part, pending))
         else:
             at = found + 1
+            if why.strip().startswith("pending:"):
+                print(f"NOTE: '{rule.lstrip('~')}' is found now: its pending mark can go")
     return problems, parts
 
 
