@@ -131,7 +131,7 @@ static void RunCase(FILE *out, char *line)
     b.count = ParseOrder(orderB, b.order);
     if (OpenHandle(out, name, file, &a, 1)) {
         if (b.count && !OpenHandle(out, name, file, &b, 0))
-            fprintf(out, "open %s second handle refused\n", name);
+            fprintf(out, "open %s second handle refused refused=%ld\n", name, (long)HostUsage()->refused);
         while (a.next < a.count || (b.anim && b.next < b.count)) {
             if (a.next < a.count)
                 ServeNext(out, name, &a, bits, &kept);

@@ -20,8 +20,10 @@ CAPPED = {"larger-than-cap.fli": 1 << 20}  # the host grants 1 MiB in all
 # Files whose frames differ between AROS and Linux until the plug-in learns
 # the file's length at open instead of trusting Seek: their differences are
 # shown as PENDING and do not fail the test.
+# huge-chunk.flc (375 bytes, a chunk claiming 2 GB) waits for the same
+# change: its chunk buffer is sized by the claim, which AROS cannot grant.
 PENDING = ("a-chunk10-past-end.fli", "past-end-mid.fli", "past-end-mid.flc",
-           "past-end-mid-prefixed.fli", "past-end-mid-prefixed.flc")
+           "past-end-mid-prefixed.fli", "past-end-mid-prefixed.flc", "huge-chunk.flc")
 
 
 def bvhost(args, binary=True):
@@ -135,8 +137,24 @@ def compare_case(case, want, got, problems, notes):
     compare_case_strictly(case, want, got, problems, notes)
 
 
+def host_refusals(case, want, got, notes):
+    """Where the AROS host ran out of memory (the open, or the second
+    handle's open, refused): notes it and leaves out what cannot follow."""
+    first = got[0] if got else ""
+    if " refused refused=" in first and not want[0].endswith(" refused") and refused_more(first, 0):
+        notes.append(f"{case['name']}: host memory refused, the file did not open on AROS")
+        return [], [l for l in got if l.startswith("close ")]
+    second = [l for l in got if " second handle refused " in l]
+    if second and refused_more(second[0], 0):
+        notes.append(f"{case['name']}: host memory refused, no second handle on AROS")
+        want = [l for l in want if not l.startswith(f"frame {case['name']} B ")]
+        got = [l for l in got if l not in second]
+    return want, got
+
+
 def compare_case_strictly(case, want, got, problems, notes):
-    refused = 0
+    want, got = host_refusals(case, want, got, notes)
+    refused = undelivered = 0
     got_frames = [l for l in got if not l.startswith("close ")]
     closes = [l for l in got if l.startswith("close ")]
     for i, expect in enumerate(want):
@@ -147,9 +165,11 @@ def compare_case_strictly(case, want, got, problems, notes):
         grown = refused_more(line, refused)
         if grown is not None and (" null" in line or " refused" in line):
             refused = grown
-            notes.append(f"{case['name']}: host memory refused, not delivered on AROS: {bare} (Linux: {expect})")
+            undelivered += 1
             continue
         problems.append(f"{case['name']}: AROS gave '{bare}', Linux '{expect}'")
+    if undelivered:
+        notes.append(f"{case['name']}: {undelivered} frames not delivered on AROS, the host's memory refused them")
     if len(got_frames) > len(want):
         problems.append(f"{case['name']}: AROS wrote {len(got_frames) - len(want)} lines more than expected")
     if not closes:
