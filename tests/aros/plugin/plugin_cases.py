@@ -168,6 +168,8 @@ def compare_case_strictly(case, want, got, problems, notes):
             undelivered += 1
             continue
         problems.append(f"{case['name']}: AROS gave '{bare}', Linux '{expect}'")
+        if i == 0:
+            return  # opened otherwise: its frames cannot compare
     if undelivered:
         notes.append(f"{case['name']}: {undelivered} frames not delivered on AROS, the host's memory refused them")
     if len(got_frames) > len(want):
