@@ -63,7 +63,9 @@ aros:
 # not gets one line.
 aros_tests = status=0; \
   for arch in i386 x86_64; do \
-    if [ -f "$(AROS_CACHE)/$$arch/.stamps/selftest" ]; then \
+    if [ ! -x "$(AROS_KIT)/run-aros" ]; then \
+      echo "make: the tests inside hosted AROS $$arch were skipped: no AROS kit at $(AROS_KIT)"; \
+    elif [ -f "$(AROS_CACHE)/$$arch/.stamps/selftest" ]; then \
       echo "make: the tests inside hosted AROS $$arch"; \
       AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests $$arch $(abspath $(BUILD)) || status=1; \
     else \
