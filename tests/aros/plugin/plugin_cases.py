@@ -17,13 +17,9 @@ import zlib
 
 PALETTE_BYTES = 1024
 CAPPED = {"larger-than-cap.fli": 1 << 20}  # the host grants 1 MiB in all
-# Files whose frames differ between AROS and Linux until the plug-in learns
-# the file's length at open instead of trusting Seek: their differences are
-# shown as PENDING and do not fail the test.
-# huge-chunk.flc (375 bytes, a chunk claiming 2 GB) waits for the same
-# change: its chunk buffer is sized by the claim, which AROS cannot grant.
-PENDING = ("a-chunk10-past-end.fli", "past-end-mid.fli", "past-end-mid.flc",
-           "past-end-mid-prefixed.fli", "past-end-mid-prefixed.flc", "huge-chunk.flc")
+# Files whose differences are shown as PENDING and do not fail the test
+# (a known difference waiting for a mend); none at present.
+PENDING = ()
 
 
 def bvhost(args, binary=True):
