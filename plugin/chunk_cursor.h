@@ -45,13 +45,6 @@ class BodyReader {
     return start;
   }
 
-  // A reader over the next n bytes, or over all that remain when fewer do;
-  // this reader stays where it is.
-  BodyReader Prefix(uint32_t n) const {
-    uint32_t left = ok_ ? remaining() : 0;
-    return BodyReader(pos_, n < left ? n : left);
-  }
-
  private:
   bool Has(uint32_t n) {
     if (ok_ && remaining() >= n) {
@@ -199,10 +192,18 @@ class CanvasWriter {
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
 
+  // The same lines with no room at all: a decode onto it reads exactly what
+  // it would read onto this canvas, and writes nothing.
+  CanvasWriter Unwritten() const {
+    CanvasWriter unwritten = *this;
+    unwritten.size_ = 0;
+    return unwritten;
+  }
+
   // Line `line`; a line at or past the height has no room.
   LineWriter Line(uint32_t line) const {
-    if (line >= height_) return LineWriter(pixels_, 0);
     uint32_t lineStart = line * width_;
+    if (line >= height_ || lineStart >= size_) return LineWriter(pixels_, 0);
     return LineWriter(pixels_ + lineStart, size_ - lineStart);
   }
 

@@ -12,7 +12,7 @@ PaletteEntry Rgb64(uint32_t r, uint32_t g, uint32_t b) {
 }
 
 template <PaletteEntry (*MakeEntry)(uint32_t, uint32_t, uint32_t)>
-void DecodeColorPackets(BodyReader data, PaletteWriter palette) {
+BodyReader DecodeColorPackets(BodyReader data, PaletteWriter palette) {
   uint32_t packets = data.U16();
   uint32_t index = 0;
   for (uint32_t p = 0; p < packets; ++p) {
@@ -20,17 +20,20 @@ void DecodeColorPackets(BodyReader data, PaletteWriter palette) {
     uint32_t count = data.U8();
     if (count == 0) count = 256;
     const uint8_t* rgb = data.Take(count * 3);
-    if (rgb == nullptr) return;
+    if (rgb == nullptr) break;
     for (uint32_t i = 0; i < count; ++i, ++index, rgb += 3) {
-      if (!palette.Set(index, MakeEntry(rgb[0], rgb[1], rgb[2]))) return;
+      if (!palette.Set(index, MakeEntry(rgb[0], rgb[1], rgb[2]))) return data;
     }
   }
+  return data;
 }
 
 }  // namespace
 
-void DecodeColor256(BodyReader data, PaletteWriter palette) { DecodeColorPackets<Rgb256>(data, palette); }
+BodyReader DecodeColor256(BodyReader data, PaletteWriter palette) {
+  return DecodeColorPackets<Rgb256>(data, palette);
+}
 
-void DecodeColor64(BodyReader data, PaletteWriter palette) { DecodeColorPackets<Rgb64>(data, palette); }
+BodyReader DecodeColor64(BodyReader data, PaletteWriter palette) { return DecodeColorPackets<Rgb64>(data, palette); }
 
 }  // namespace bv

@@ -62,42 +62,44 @@ enum FlcOpcode : uint32_t { kPacketCount = 0, kUnused = 1, kLastPixel = 2, kLine
 
 }  // namespace
 
-void DecodeDeltaFli(BodyReader data, CanvasWriter canvas) {
+BodyReader DecodeDeltaFli(BodyReader data, CanvasWriter canvas) {
   uint32_t firstLine = data.U16();
   uint32_t lines = data.U16();
-  if (!data.ok()) return;
+  if (!data.ok()) return data;
   for (uint32_t line = firstLine; line < firstLine + lines; ++line) {
-    if (line >= canvas.height()) return;
-    if (!DecodeFliLine(data, canvas.Line(line))) return;
+    if (line >= canvas.height()) break;
+    if (!DecodeFliLine(data, canvas.Line(line))) break;
   }
+  return data;
 }
 
-void DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
+BodyReader DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
   uint32_t lines = data.U16();
   uint32_t line = 0;
   uint32_t decoded = 0;
   while (decoded < lines) {
     uint32_t word = data.U16();
-    if (!data.ok()) return;
+    if (!data.ok()) return data;
     switch (word >> 14) {
       case kPacketCount:
-        if (line >= canvas.height()) return;
-        if (!DecodeFlcLine(data, canvas.Line(line), word)) return;
+        if (line >= canvas.height()) return data;
+        if (!DecodeFlcLine(data, canvas.Line(line), word)) return data;
         ++line;
         ++decoded;
         break;
       case kLineSkip:
         line += 0x10000u - word;  // minus the word, taken as signed 16-bit
-        if (line >= canvas.height()) return;  // no later word could write
+        if (line >= canvas.height()) return data;  // no later word could write
         break;
       case kLastPixel:
-        if (line >= canvas.height()) return;
+        if (line >= canvas.height()) return data;
         canvas.SetLastPixel(line, static_cast<uint8_t>(word & 0xFF));
         break;
       case kUnused:
         break;
     }
   }
+  return data;
 }
 
 }  // namespace bv

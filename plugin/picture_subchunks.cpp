@@ -32,19 +32,21 @@ bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
 
 void DecodeBlack(CanvasWriter canvas) { canvas.Clear(); }
 
-void DecodeByteRun(BodyReader data, CanvasWriter canvas) {
-  for (uint32_t line = 0; line < canvas.height(); ++line) {
+BodyReader DecodeByteRun(BodyReader data, CanvasWriter canvas) {
+  for (uint32_t line = 0; line < canvas.height() && data.ok(); ++line) {
     if (canvas.width() == 0) {
       data.U8();
       continue;
     }
-    if (!DecodeByteRunLine(data, canvas.Line(line), canvas.width())) return;
+    if (!DecodeByteRunLine(data, canvas.Line(line), canvas.width())) break;
   }
+  return data;
 }
 
-void DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas) {
+BodyReader DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas) {
   const uint8_t* bytes = data.Take(length);
   if (bytes != nullptr) canvas.CopyToStart(bytes, length);
+  return data;
 }
 
 }  // namespace bv

@@ -183,16 +183,49 @@ bool Write(const std::string& dir, const std::string& name, const Fixture& f) {
   return out.good() && expected.good();
 }
 
+// Frames that each rewrite the whole picture: BYTE_RUN, or FLI_COPY with
+// the palette in the same frame.
+Fixture WholePictures(bool copies) {
+  const int w = 96, h = 20;
+  Fixture f;
+  f.file.width = w;
+  f.file.height = h;
+  for (int i = 0; i < 4; ++i) {
+    Palette pal = Ramp(i * 11);
+    Bytes plane = Pattern(w, h, 3 + i * 5);
+    if (copies) {
+      f.Add(Frame({Color256FromPalette(pal), FliCopy(plane)}), plane, pal);
+    } else {
+      f.Add(Frame({Color256FromPalette(pal), ByteRun(w, h, plane)}), plane, pal);
+    }
+  }
+  return f;
+}
+
+// Files beyond the golden ones, for tools/scripts that look at more kinds
+// of writer-made animation (shrunk-agreement); no golden data describes them.
+bool WriteMore(const std::string& dir) {
+  return Write(dir, "more-moving.flc", FromAnimation(Moving(320, 48, 6, true))) &&
+         Write(dir, "more-moving.fli", FromAnimation(Moving(320, 48, 6, false))) &&
+         Write(dir, "more-narrow.flc", FromAnimation(Moving(62, 17, 7, true))) &&
+         Write(dir, "more-small.fli", FromAnimation(Moving(40, 10, 5, false))) &&
+         Write(dir, "more-tall.flc", FromAnimation(Moving(24, 90, 4, true))) &&
+         Write(dir, "more-tall.fli", FromAnimation(Moving(24, 90, 4, false))) &&
+         Write(dir, "more-runs.flc", WholePictures(false)) &&
+         Write(dir, "more-copies.flc", WholePictures(true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+  bool more = argc == 3 && std::string(argv[2]) == "--more";
+  if (argc != 2 && !more) {
+    std::fprintf(stderr, "usage: %s OUTDIR [--more]\n", argv[0]);
     return 2;
   }
   bool ok = Write(argv[1], "writer-all-kinds.flc", AllKindsFlc()) &&
             Write(argv[1], "writer-colors.fli", ColorsFli()) &&
             Write(argv[1], "writer-non-frame-chunks.flc", NonFrameChunksFlc()) &&
-            Write(argv[1], "writer-empty-prefix.fli", EmptyPrefixFli());
+            Write(argv[1], "writer-empty-prefix.fli", EmptyPrefixFli()) && (!more || WriteMore(argv[1]));
   return ok ? 0 : 1;
 }

@@ -70,39 +70,122 @@ TEST_F(FrameTest, EachSubchunkAdvancesByItsSizeOrItsMinimum) {
   }
 }
 
-// Each probe's counts ask for more than its size holds; an unknown subchunk
-// follows whose header and data would decode into something visible if the
-// probe read on into them, and the palette marker after it shows that the
-// walk still moves on by the sizes.
-TEST_F(FrameTest, EachSubchunkReadsOnlyItsOwnData) {
+// A subchunk whose size field is `short` bytes less than its data.
+Subchunk Short(Subchunk s, int32_t by) {
+  s.sizeField = static_cast<int32_t>(flicwriter::kChunkHeaderSize + s.data.size()) - by;
+  return s;
+}
+
+struct ReadPastCase {
+  const char* name;
+  Subchunk probe;
+  size_t at;                             // where the whole probe writes
+  Bytes written;                         // what it writes there
+  std::map<int, uint32_t> colours = {};  // what it sets
+};
+
+// Probes whose last bytes will lie past their size fields.
+std::vector<ReadPastCase> ReadPastCases() {
   using namespace flicwriter;
-  struct OwnDataCase {
-    const char* name;
-    Subchunk probe;
-    Bytes pixels;
-    std::map<int, uint32_t> colours = {};
+  return {
+      {"BYTE_RUN", ByteRunRaw({0, 8, 1, 0, 8, 2, 0, 8, 3, 0, 8, 4}), 0,
+       {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4}},
+      {"DELTA_FLI", DeltaFliRaw(1, {FliLine{{Packet{2, -3, {9}}}}}), kWidth + 2, {9, 9, 9}},
+      {"DELTA_FLC", DeltaFlcRaw({Line({Packet{1, 1, {9, 8}}})}), 1, {9, 8}},
+      {"COLOR_256", Color256({ColorPacket{3, {{1, 2, 3}}, std::nullopt}}), 0, {}, {{3, 0x010203}}},
+      {"COLOR_64", Color64({ColorPacket{3, {{1, 2, 3}}, std::nullopt}}), 0, {}, {{3, 0x04080C}}},
   };
-  const std::vector<OwnDataCase> cases = {
-      {"BYTE_RUN with one line record of four", Subchunk{kByteRun, {0, 8, 7}, std::nullopt},
-       With(kBefore, 0, Bytes(kWidth, 7))},
-      {"DELTA_FLI with one line record of four", Subchunk{kDeltaFli, {0, 0, 4, 0, 1, 0, 2, 9, 9}, std::nullopt},
-       With(kBefore, 0, {9, 9})},
-      {"DELTA_FLC with one line of two", Subchunk{kDeltaFlc, {2, 0, 1, 0, 0, 1, 9, 8}, std::nullopt},
-       With(kBefore, 0, {9, 8})},
-      {"COLOR_256 with one packet of two", Subchunk{kColor256, {2, 0, 0, 1, 1, 2, 3}, std::nullopt}, kBefore,
-       {{0, 0x010203}}},
-      {"COLOR_64 with one packet of two", Subchunk{kColor64, {2, 0, 0, 1, 1, 2, 3}, std::nullopt}, kBefore,
-       {{0, 0x04080C}}},
+}
+
+// A subchunk reads on past its size field within the body, and is then the
+// last one applied: the palette marker after it is not, nor is a header at
+// the place its size field names.
+TEST_F(FrameTest, ASubchunkThatReadsPastItsSizeIsTheFramesLast) {
+  for (const ReadPastCase& c : ReadPastCases()) {
+    for (int32_t by : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << c.name << " short by " << by);
+      Frame8 frame = DecodeSubchunks({FliCopy(kBefore), Short(c.probe, by), PaletteMarker()});
+      ASSERT_TRUE(frame.delivered);
+      EXPECT_EQ(frame.pixels, With(kBefore, c.at, c.written));
+      std::map<int, uint32_t> colours = c.colours;
+      if (by == 0) colours[255] = kMarkerColour;
+      EXPECT_EQ(frame.palette, PaletteWith(colours));
+    }
+  }
+}
+
+// FLI_COPY copies as many bytes as its size says and never reads on: the
+// walk goes on at the header its size points to.
+TEST_F(FrameTest, AFliCopyReadsOnlyWhatItsSizeSays) {
+  Bytes data = Pattern(5, 0x80);
+  Bytes marker = PaletteMarker().Serialize();
+  data.insert(data.end(), marker.begin(), marker.end());
+  Chunk chunk = flicwriter::Frame({FliCopy(kBefore), Subchunk{flicwriter::kFliCopy, data, 6 + 5}});
+  chunk.countField = 3;
+  Frame8 frame = DecodeChunk(chunk);
+  EXPECT_EQ(frame.pixels, With(kBefore, 0, Pattern(5, 0x80)));
+  EXPECT_EQ(frame.palette, PaletteWith({{255, kMarkerColour}}));
+}
+
+// Probes whose size field ends where a BLACK header stands, inside the data
+// that the probe's counts go on to read: the walk's headers show a BLACK
+// after the probe, yet applied in order the probe reads past its size and
+// the BLACK is never reached.
+std::vector<ReadPastCase> BlackInsideCases() {
+  using namespace flicwriter;
+  const Bytes black = Black().Serialize();  // 06 00 00 00 0D 00
+  auto around = [&black](uint16_t type, Bytes before, Bytes after) {
+    Bytes data = before;
+    data.insert(data.end(), black.begin(), black.end());
+    data.insert(data.end(), after.begin(), after.end());
+    return Subchunk{type, data, static_cast<int32_t>(kChunkHeaderSize + before.size())};
   };
-  const Subchunk follower{18, Bytes(250, 3), 256};  // header 00 01 00 00 12 00
-  for (const OwnDataCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Frame8 frame = DecodeSubchunks({FliCopy(kBefore), c.probe, follower, PaletteMarker()});
-    ASSERT_TRUE(frame.delivered);
-    EXPECT_EQ(frame.pixels, c.pixels);
-    std::map<int, uint32_t> colours = c.colours;
-    colours[255] = kMarkerColour;
-    EXPECT_EQ(frame.palette, PaletteWith(colours));
+  return {
+      // Line 1 starts at the header: 06 is its first byte, then runs of 0
+      // pixels (00 00, 00 0D, 00 00) before its own run of 2s.
+      {"BYTE_RUN", around(kByteRun, {0, 8, 1}, {0, 8, 2, 0, 8, 3, 0, 8, 4}), 0,
+       {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4}},
+      // The header is the second and third colour of a packet of three.
+      {"COLOR_256", around(kColor256, {1, 0, 3, 3, 1, 2, 3}, {}), 0, {},
+       {{3, 0x010203}, {4, 0x060000}, {5, 0x000D00}}},
+  };
+}
+
+// Frames of subchunks and then the probe, counted up to the BLACK inside it.
+Chunk WithBlackInside(std::vector<Subchunk> subchunks, const Subchunk& probe) {
+  subchunks.push_back(probe);
+  Chunk chunk = flicwriter::Frame(subchunks);
+  chunk.countField = static_cast<uint16_t>(subchunks.size() + 1);
+  return chunk;
+}
+
+// What the BLACK would have wiped stays drawn, and what was passed over on
+// the way towards it is drawn from the last BLACK reached.
+TEST_F(FrameTest, ASubchunkReadingPastItsSizeBeforeABlackEndsTheWalk) {
+  using namespace flicwriter;
+  const Subchunk colour = Color256({ColorPacket{1, {{2, 2, 2}}, std::nullopt}});
+  const Subchunk copy = FliCopy(Pattern(3, 0x90));
+  const Bytes copied = With(Bytes(kBefore.size(), 0), 0, Pattern(3, 0x90));
+  for (const ReadPastCase& c : BlackInsideCases()) {
+    struct BlackCase {
+      const char* name;
+      std::vector<Subchunk> before;
+      Bytes base;  // the canvas the probe draws on
+    };
+    const std::vector<BlackCase> cases = {
+        {"no BLACK before it", {FliCopy(kBefore), colour}, kBefore},
+        {"a BLACK before it", {FliCopy(kBefore), Black(), colour, copy}, copied},
+        {"two BLACKs before it", {copy, Black(), FliCopy(kBefore), colour, Black(), copy}, copied},
+    };
+    for (const BlackCase& b : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << b.name);
+      Frame8 frame = DecodeChunk(WithBlackInside(b.before, c.probe));
+      ASSERT_TRUE(frame.delivered);
+      EXPECT_EQ(frame.pixels, With(b.base, c.at, c.written));
+      std::map<int, uint32_t> colours = c.colours;
+      colours[1] = 0x020202;
+      EXPECT_EQ(frame.palette, PaletteWith(colours));
+    }
   }
 }
 
