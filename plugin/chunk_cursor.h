@@ -13,13 +13,27 @@ namespace bv {
 
 // Reads little-endian fields from a byte range. A read that would pass the
 // end fails: it yields 0 (or null), consumes nothing more, and ok() turns
-// false for good.
+// false for good. A subchunk's reader also knows where the subchunk's own
+// data end, which its reads may pass.
 class BodyReader {
  public:
-  BodyReader(const uint8_t* data, uint32_t size) : pos_(data), end_(data + size) {}
+  BodyReader(const uint8_t* data, uint32_t size) : pos_(data), own_(data + size), end_(data + size) {}
 
   bool ok() const { return ok_; }
   uint32_t remaining() const { return static_cast<uint32_t>(end_ - pos_); }
+
+  // This reader with its own data ending n bytes on (n at most remaining()).
+  BodyReader Owning(uint32_t n) const {
+    BodyReader owning = *this;
+    owning.own_ = pos_ + n;
+    return owning;
+  }
+
+  // Whether the next n bytes lie within the own data.
+  bool Holds(uint32_t n) const { return ok_ && pos_ <= own_ && n <= static_cast<uint32_t>(own_ - pos_); }
+
+  // Whether a read went past the own data, or failed at the end.
+  bool ReadPastOwn() const { return !ok_ || pos_ > own_; }
 
   uint8_t U8() { return Has(1) ? *pos_++ : 0; }
 
@@ -57,6 +71,7 @@ class BodyReader {
   }
 
   const uint8_t* pos_;
+  const uint8_t* own_;
   const uint8_t* end_;
   bool ok_ = true;
 };

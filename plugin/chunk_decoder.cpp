@@ -37,8 +37,7 @@ struct SubchunkAt {
   uint32_t index;
   uint32_t type;
   int32_t size;
-  uint32_t own;     // its own data: from its header's end to where the walk moves on, within the body
-  BodyReader data;  // from its header's end to the body's end
+  BodyReader data;  // from its header's end to the body's end, owning what lies before the walk's next stop
 };
 
 // Decodes one subchunk and tells whether it read past its own data (or
@@ -61,7 +60,7 @@ bool Apply(const SubchunkAt& s, CanvasWriter canvas, PaletteWriter palette) {
       break;
     default: return false;  // unknown kinds are passed over
   }
-  return !end.ok() || s.data.remaining() - end.remaining() > s.own;
+  return end.ReadPastOwn();
 }
 
 // Calls visit(subchunk) for each subchunk the walk reaches, in order, until
@@ -78,7 +77,7 @@ uint32_t ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
     uint32_t type = data.U16();
     uint32_t advance = Advance(type, size);
     uint32_t own = (advance < left ? advance : left) - flic::kSubchunkHeaderSize;
-    if (!visit(SubchunkAt{i, type, size, own, data})) return i + 1;
+    if (!visit(SubchunkAt{i, type, size, data.Owning(own)})) return i + 1;
     if (advance > left) return i + 1;  // the next header lies past the body
     position += advance;
   }

@@ -1,4 +1,6 @@
 // COLOR_256 and COLOR_64: palette packets of (skip, count, count x RGB).
+// The packet count, skips and counts are read even past the subchunk's
+// size; a packet whose colours do not lie within it ends the subchunk.
 #include "subchunk_kinds.h"
 
 namespace bv {
@@ -19,6 +21,7 @@ BodyReader DecodeColorPackets(BodyReader data, PaletteWriter palette) {
     index += data.U8();
     uint32_t count = data.U8();
     if (count == 0) count = 256;
+    if (!data.Holds(count * 3)) break;  // colours past the size are not taken
     const uint8_t* rgb = data.Take(count * 3);
     if (rgb == nullptr) break;
     for (uint32_t i = 0; i < count; ++i, ++index, rgb += 3) {

@@ -5,27 +5,28 @@ namespace bv {
 namespace {
 
 // One BYTE_RUN line record; runs past the row's end go on into the next row.
-// Returns false when the data runs out.
-bool DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
+// The line's first byte and a run's value are read even past the
+// subchunk's size; a count byte or copied bytes past it end the line, and
+// the next line's record follows.
+void DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
   data.U8();  // the line's packet count, not needed
   uint32_t column = 0;
   do {
+    if (!data.Holds(1)) return;
     uint8_t countByte = data.U8();
-    if (!data.ok()) return false;
     if (countByte < 128) {
       uint8_t value = data.U8();
-      if (!data.ok()) return false;
+      if (!data.ok()) return;
       line.Fill(column, value, countByte);
       column += countByte;
     } else {
       uint32_t count = 256u - countByte;
-      const uint8_t* bytes = data.Take(count);
-      if (bytes == nullptr) return false;
+      const uint8_t* bytes = data.Holds(count) ? data.Take(count) : nullptr;
+      if (bytes == nullptr) return;
       line.Copy(column, bytes, count);
       column += count;
     }
   } while (column < width);
-  return true;
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ BodyReader DecodeByteRun(BodyReader data, CanvasWriter canvas) {
       data.U8();
       continue;
     }
-    if (!DecodeByteRunLine(data, canvas.Line(line), canvas.width())) break;
+    DecodeByteRunLine(data, canvas.Line(line), canvas.width());
   }
   return data;
 }

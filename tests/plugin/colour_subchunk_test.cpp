@@ -66,8 +66,7 @@ TEST_F(FrameTest, ColourSubchunksSetExactlyTheirEntries) {
       {"a packet whose colours pass the body's end ends the subchunk",
        // packet 2 claims 10 colours and holds 2 bytes
        Subchunk{flicwriter::kColor256, {2, 0, 3, 1, 1, 1, 1, 5, 10, 2, 2}, std::nullopt}, {{3, 0x010101}}},
-      {"a size field shorter than the colour data: the colours are read past it", sizeBelowData,
-       {{0, 0x010203}}},
+      {"a size field shorter than the colour data ends the subchunk there", sizeBelowData, {}},
   };
 
   for (const ColourCase& c : cases) {

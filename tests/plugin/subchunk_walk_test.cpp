@@ -14,6 +14,11 @@ using flicwriter::FliCopy;
 
 const Bytes kBefore = Pattern(kWidth * kHeight);
 
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct AdvanceCase {
   uint16_t type;
   int32_t sizeField;
@@ -70,57 +75,90 @@ TEST_F(FrameTest, EachSubchunkAdvancesByItsSizeOrItsMinimum) {
   }
 }
 
-// A subchunk whose size field is `short` bytes less than its data.
-Subchunk Short(Subchunk s, int32_t by) {
-  s.sizeField = static_cast<int32_t>(flicwriter::kChunkHeaderSize + s.data.size()) - by;
-  return s;
-}
-
 struct ReadPastCase {
   const char* name;
   Subchunk probe;
-  size_t at;                             // where the whole probe writes
+  size_t at;                             // where the probe writes
   Bytes written;                         // what it writes there
   std::map<int, uint32_t> colours = {};  // what it sets
 };
 
-// Probes whose last bytes will lie past their size fields.
-std::vector<ReadPastCase> ReadPastCases() {
-  using namespace flicwriter;
-  return {
-      {"BYTE_RUN", ByteRunRaw({0, 8, 1, 0, 8, 2, 0, 8, 3, 0, 8, 4}), 0,
-       {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4}},
-      {"DELTA_FLI", DeltaFliRaw(1, {FliLine{{Packet{2, -3, {9}}}}}), kWidth + 2, {9, 9, 9}},
-      {"DELTA_FLC", DeltaFlcRaw({Line({Packet{1, 1, {9, 8}}})}), 1, {9, 8}},
-      {"COLOR_256", Color256({ColorPacket{3, {{1, 2, 3}}, std::nullopt}}), 0, {}, {{3, 0x010203}}},
-      {"COLOR_64", Color64({ColorPacket{3, {{1, 2, 3}}, std::nullopt}}), 0, {}, {{3, 0x04080C}}},
-  };
+// The data of a subchunk of this type whose size field ends after `own`
+// and whose counts go on to read `after` too.
+Subchunk Reading(uint16_t type, Bytes own, const Bytes& after) {
+  int32_t size = static_cast<int32_t>(flicwriter::kChunkHeaderSize + own.size());
+  own.insert(own.end(), after.begin(), after.end());
+  return Subchunk{type, own, size};
 }
 
-// A subchunk reads on past its size field within the body, and is then the
-// last one applied: the palette marker after it is not, nor is a header at
-// the place its size field names.
+// A subchunk's count bytes, its line records' first bytes and the value of
+// a repeat run are read even past its size field, within the body; the
+// subchunk is then the last one applied, as in FFmpeg.
 TEST_F(FrameTest, ASubchunkThatReadsPastItsSizeIsTheFramesLast) {
-  for (const ReadPastCase& c : ReadPastCases()) {
-    for (int32_t by : {0, 1, 2, 3}) {
-      SCOPED_TRACE(testing::Message() << c.name << " short by " << by);
-      Frame8 frame = DecodeSubchunks({FliCopy(kBefore), Short(c.probe, by), PaletteMarker()});
-      ASSERT_TRUE(frame.delivered);
-      EXPECT_EQ(frame.pixels, With(kBefore, c.at, c.written));
-      std::map<int, uint32_t> colours = c.colours;
-      if (by == 0) colours[255] = kMarkerColour;
-      EXPECT_EQ(frame.palette, PaletteWith(colours));
-    }
+  using namespace flicwriter;
+  const std::vector<ReadPastCase> cases = {
+      {"BYTE_RUN, the value of the last run", Reading(kByteRun, {0, 8, 1, 0, 8, 2, 0, 8, 3, 0, 8}, {4}), 0,
+       {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4}},
+      {"BYTE_RUN, the first bytes of the lines after", Reading(kByteRun, {0, 8, 1, 0, 8, 2}, {0, 8, 3, 0, 8, 4}),
+       0, Bytes(8, 1) + Bytes(8, 2)},
+      {"DELTA_FLI, the value of a repeat", Reading(kDeltaFli, {1, 0, 1, 0, 1, 2, 0xFD}, {9}), kWidth + 2,
+       {9, 9, 9}},
+      {"DELTA_FLI, a count byte", Reading(kDeltaFli, {1, 0, 1, 0, 1, 2}, {0xFD, 9}), kWidth + 2, {9, 9, 9}},
+      {"DELTA_FLC, the word of a repeat", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 0xFE}, {9, 8}), 1, {9, 8, 9, 8}},
+      {"DELTA_FLC, half the word of a repeat", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 0xFE, 9}, {8}), 1, {9, 8, 9, 8}},
+      // The colours after the count byte lie past the size: they are not taken.
+      {"COLOR_256, a count byte", Reading(kColor256, {1, 0, 3}, {1, 1, 2, 3}), 0, {}},
+      {"COLOR_64, a count byte", Reading(kColor64, {1, 0, 3}, {1, 1, 2, 3}), 0, {}},
+  };
+  for (const ReadPastCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame8 frame = DecodeSubchunks({FliCopy(kBefore), c.probe, PaletteMarker()});
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(frame.pixels, With(kBefore, c.at, c.written));
+    EXPECT_EQ(frame.palette, PaletteWith(c.colours));
   }
 }
 
-// FLI_COPY copies as many bytes as its size says and never reads on: the
-// walk goes on at the header its size points to.
+// Everything else a subchunk's counts ask for is read only within its size
+// field: a count byte, an opcode word, a packet's skip, copied bytes and
+// colours past it end the subchunk (a BYTE_RUN line, a DELTA_FLI line), and
+// the walk goes on where the size field says, here at the palette marker.
+TEST_F(FrameTest, ASubchunkReadsItsCountsAndCopiesOnlyWithinItsSize) {
+  using namespace flicwriter;
+  const Bytes marker = PaletteMarker().Serialize();
+  const std::vector<ReadPastCase> cases = {
+      {"BYTE_RUN, a count byte", Reading(kByteRun, {0, 8, 1, 0, 8, 2, 0, 8, 3, 0}, marker), 0,
+       Bytes(8, 1) + Bytes(8, 2) + Bytes(8, 3)},
+      {"BYTE_RUN, copied bytes", Reading(kByteRun, {0, 8, 1, 0, 8, 2, 0, 8, 3, 0, 0xF8, 1, 2, 3}, marker), 0,
+       Bytes(8, 1) + Bytes(8, 2) + Bytes(8, 3)},
+      {"DELTA_FLI, a line's packet count", Reading(kDeltaFli, {1, 0, 2, 0, 1, 2, 0xFD, 9}, marker), kWidth + 2,
+       {9, 9, 9}},
+      {"DELTA_FLI, a packet's skip", Reading(kDeltaFli, {1, 0, 1, 0, 2, 2, 0xFD, 9}, marker), kWidth + 2,
+       {9, 9, 9}},
+      {"DELTA_FLI, copied bytes", Reading(kDeltaFli, {1, 0, 1, 0, 1, 2, 3, 9}, marker), 0, {}},
+      {"DELTA_FLC, an opcode word", Reading(kDeltaFlc, {2, 0, 1, 0, 1, 0xFE, 9, 8}, marker), 1, {9, 8, 9, 8}},
+      {"DELTA_FLC, a packet's count byte", Reading(kDeltaFlc, {1, 0, 1, 0, 1}, marker), 0, {}},
+      {"DELTA_FLC, copied words", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 2, 9, 8, 7}, marker), 0, {}},
+      {"COLOR_256, colours", Reading(kColor256, {2, 0, 3, 1, 1, 2, 3, 0, 2, 4}, marker), 0, {}, {{3, 0x010203}}},
+      {"COLOR_64, colours", Reading(kColor64, {1, 0, 3, 1, 1, 2}, marker), 0, {}},
+  };
+  for (const ReadPastCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chunk chunk = flicwriter::Frame({FliCopy(kBefore), c.probe});
+    chunk.countField = 3;
+    Frame8 frame = DecodeChunk(chunk);
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(frame.pixels, With(kBefore, c.at, c.written));
+    std::map<int, uint32_t> colours = c.colours;
+    colours[255] = kMarkerColour;
+    EXPECT_EQ(frame.palette, PaletteWith(colours));
+  }
+}
+
+// FLI_COPY copies as many bytes as its size says and never reads on.
 TEST_F(FrameTest, AFliCopyReadsOnlyWhatItsSizeSays) {
-  Bytes data = Pattern(5, 0x80);
-  Bytes marker = PaletteMarker().Serialize();
-  data.insert(data.end(), marker.begin(), marker.end());
-  Chunk chunk = flicwriter::Frame({FliCopy(kBefore), Subchunk{flicwriter::kFliCopy, data, 6 + 5}});
+  Chunk chunk = flicwriter::Frame({FliCopy(kBefore), Reading(flicwriter::kFliCopy, Pattern(5, 0x80),
+                                                             PaletteMarker().Serialize())});
   chunk.countField = 3;
   Frame8 frame = DecodeChunk(chunk);
   EXPECT_EQ(frame.pixels, With(kBefore, 0, Pattern(5, 0x80)));
@@ -128,26 +166,19 @@ TEST_F(FrameTest, AFliCopyReadsOnlyWhatItsSizeSays) {
 }
 
 // Probes whose size field ends where a BLACK header stands, inside the data
-// that the probe's counts go on to read: the walk's headers show a BLACK
-// after the probe, yet applied in order the probe reads past its size and
-// the BLACK is never reached.
+// that the probe goes on to read: the walk's headers show a BLACK after the
+// probe, yet applied in order the probe reads past its size and the BLACK
+// is never reached.
 std::vector<ReadPastCase> BlackInsideCases() {
   using namespace flicwriter;
   const Bytes black = Black().Serialize();  // 06 00 00 00 0D 00
-  auto around = [&black](uint16_t type, Bytes before, Bytes after) {
-    Bytes data = before;
-    data.insert(data.end(), black.begin(), black.end());
-    data.insert(data.end(), after.begin(), after.end());
-    return Subchunk{type, data, static_cast<int32_t>(kChunkHeaderSize + before.size())};
-  };
   return {
-      // Line 1 starts at the header: 06 is its first byte, then runs of 0
-      // pixels (00 00, 00 0D, 00 00) before its own run of 2s.
-      {"BYTE_RUN", around(kByteRun, {0, 8, 1}, {0, 8, 2, 0, 8, 3, 0, 8, 4}), 0,
-       {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4}},
-      // The header is the second and third colour of a packet of three.
-      {"COLOR_256", around(kColor256, {1, 0, 3, 3, 1, 2, 3}, {}), 0, {},
-       {{3, 0x010203}, {4, 0x060000}, {5, 0x000D00}}},
+      // 06, 00 and 00 are the first bytes of lines 1 to 3, which end there.
+      {"BYTE_RUN", Reading(kByteRun, {0, 8, 1}, black), 0, Bytes(8, 1)},
+      // 06 00 is the word of the repeat.
+      {"DELTA_FLC", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 0xFE}, black), 1, {6, 0, 6, 0}},
+      // 06 is the packet's count byte; its colours lie past the size.
+      {"COLOR_256", Reading(kColor256, {1, 0, 3}, black), 0, {}},
   };
 }
 
