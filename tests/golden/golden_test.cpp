@@ -1,6 +1,6 @@
 // The writer-made files built here are byte for byte the ones whose frames
 // the committed golden files hold, and those frames are the ones the writer
-// was asked to encode.
+// was asked to encode where it was asked for any.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -43,6 +43,26 @@ TEST_P(WriterFixture, GoldenDescribesTheGeneratedFile) {
 INSTANTIATE_TEST_SUITE_P(Files, WriterFixture,
                          testing::Values("writer-all-kinds.flc", "writer-colors.fli",
                                          "writer-non-frame-chunks.flc", "writer-empty-prefix.fli"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// Files with no intended frames: their golden data is what ffmpeg makes of
+// them.
+class DecoderOnlyFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(DecoderOnlyFixture, GoldenDescribesTheGeneratedFile) {
+  std::string name = GetParam();
+  std::string goldenPath = std::string(GOLDEN_DIR) + "/" + name + ".golden";
+  std::vector<char> file = ReadFile(std::string(GOLDEN_FIXTURE_DIR) + "/" + name);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(golden::SourceHash(goldenPath), golden::Fnv1a64(file.data(), file.size()));
+  EXPECT_FALSE(golden::LoadGolden(goldenPath).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DecoderOnlyFixture, testing::Values("writer-short-last.flc", "writer-short-last.fli"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
