@@ -37,7 +37,7 @@ struct SubchunkAt {
   uint32_t index;
   uint32_t type;
   int32_t size;
-  BodyReader data;  // from its header's end to the body's end, owning what lies before the walk's next stop
+  BodyReader data;  // from its header's end to the body's end; its own data end at the next header
 };
 
 // Decodes one subchunk and tells whether it read past its own data (or
