@@ -91,9 +91,10 @@ Subchunk Reading(uint16_t type, Bytes own, const Bytes& after) {
   return Subchunk{type, own, size};
 }
 
-// A subchunk's count bytes, its line records' first bytes and the value of
-// a repeat run are read even past its size field, within the body; the
-// subchunk is then the last one applied, as in FFmpeg.
+// The counts at a subchunk's start, a colour packet's skip and count, a
+// DELTA_FLI packet's count byte, a BYTE_RUN line record's first byte and
+// the value of a repeat run are read even past the size field, within the
+// body; the subchunk is then the last one applied, as in FFmpeg.
 TEST_F(FrameTest, ASubchunkThatReadsPastItsSizeIsTheFramesLast) {
   using namespace flicwriter;
   const std::vector<ReadPastCase> cases = {
@@ -119,10 +120,11 @@ TEST_F(FrameTest, ASubchunkThatReadsPastItsSizeIsTheFramesLast) {
   }
 }
 
-// Everything else a subchunk's counts ask for is read only within its size
-// field: a count byte, an opcode word, a packet's skip, copied bytes and
-// colours past it end the subchunk (a BYTE_RUN line, a DELTA_FLI line), and
-// the walk goes on where the size field says, here at the palette marker.
+// Everything else is read only within the size field: a BYTE_RUN run's
+// count byte, a DELTA_FLI line's packet count, a packet's skip (and a
+// DELTA_FLC packet's count byte), an opcode word, copied bytes and colours
+// past it end the subchunk (or the BYTE_RUN or DELTA_FLI line), and the walk
+// goes on where the size field says, here at the palette marker.
 TEST_F(FrameTest, ASubchunkReadsItsCountsAndCopiesOnlyWithinItsSize) {
   using namespace flicwriter;
   const Bytes marker = PaletteMarker().Serialize();
