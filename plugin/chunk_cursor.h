@@ -14,7 +14,8 @@ namespace bv {
 // Reads little-endian fields from a byte range. A read that would pass the
 // end fails: it yields 0 (or null), consumes nothing more, and ok() turns
 // false for good. A subchunk's reader also knows where the subchunk's own
-// data end, which its reads may pass.
+// data end: Holds() tells whether bytes lie within them, and the reads may
+// go on past them to the end.
 class BodyReader {
  public:
   BodyReader(const uint8_t* data, uint32_t size) : pos_(data), own_(data + size), end_(data + size) {}
@@ -30,7 +31,15 @@ class BodyReader {
   }
 
   // Whether the next n bytes lie within the own data.
-  bool Holds(uint32_t n) const { return ok_ && pos_ <= own_ && n <= static_cast<uint32_t>(own_ - pos_); }
+  bool Holds(uint32_t n) const { return own_ - pos_ >= static_cast<ptrdiff_t>(n); }
+
+  // The next n bytes, which Holds(n) has found within the own data.
+  const uint8_t* TakeHeld(uint32_t n) {
+    CountRead(n);
+    const uint8_t* start = pos_;
+    pos_ += n;
+    return start;
+  }
 
   // Whether a read went past the own data, or failed at the end.
   bool ReadPastOwn() const { return !ok_ || pos_ > own_; }
@@ -60,13 +69,23 @@ class BodyReader {
   }
 
  private:
+  // Reads within the own data take one comparison; the rest go on to the end.
   bool Has(uint32_t n) {
-    if (ok_ && remaining() >= n) {
+    if (Holds(n)) {
+      CountRead(n);
+      return true;
+    }
+    return HasPastOwn(n);
+  }
+
+  bool HasPastOwn(uint32_t n) {
+    if (ok_ && end_ - pos_ >= static_cast<ptrdiff_t>(n)) {
       CountRead(n);
       return true;
     }
     CountRead(0);
     ok_ = false;
+    own_ = pos_;  // no later read succeeds
     return false;
   }
 

@@ -22,8 +22,7 @@ BodyReader DecodeColorPackets(BodyReader data, PaletteWriter palette) {
     uint32_t count = data.U8();
     if (count == 0) count = 256;
     if (!data.Holds(count * 3)) break;  // colours past the size are not taken
-    const uint8_t* rgb = data.Take(count * 3);
-    if (rgb == nullptr) break;
+    const uint8_t* rgb = data.TakeHeld(count * 3);
     for (uint32_t i = 0; i < count; ++i, ++index, rgb += 3) {
       if (!palette.Set(index, MakeEntry(rgb[0], rgb[1], rgb[2]))) return data;
     }

@@ -21,9 +21,10 @@ enum PacketUnit : uint32_t { kBytes = 1, kWords = 2 };
 template <PacketUnit unit>
 __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, LineWriter& line, uint32_t& column) {
   if (!data.Holds(unit)) return false;
-  column += data.U8();
-  uint8_t countByte = data.U8();
-  if (!data.ok()) return false;
+  const uint8_t* head = data.TakeHeld(unit);
+  column += head[0];
+  uint8_t countByte = unit == kWords ? head[1] : data.U8();
+  if (unit == kBytes && !data.ok()) return false;
   if (IsRepeat(countByte)) {
     const uint8_t* value = data.Take(unit);
     if (value == nullptr) return false;
@@ -37,9 +38,7 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Li
   } else {
     uint32_t bytes = unit * countByte;
     if (!data.Holds(bytes)) return false;
-    const uint8_t* source = data.Take(bytes);
-    if (source == nullptr) return false;
-    line.Copy(column, source, bytes);
+    line.Copy(column, data.TakeHeld(bytes), bytes);
     column += bytes;
   }
   return true;
@@ -64,7 +63,7 @@ BodyReader DecodeDeltaFli(BodyReader data, CanvasWriter canvas) {
   if (!data.ok()) return data;
   for (uint32_t line = firstLine; line < firstLine + lines; ++line) {
     if (line >= canvas.height() || !data.Holds(1)) break;  // a line record starts within the size
-    uint32_t packets = data.U8();
+    uint32_t packets = *data.TakeHeld(1);
     DecodeDeltaLine<kBytes>(data, canvas.Line(line), packets);
   }
   return data;
@@ -76,7 +75,8 @@ BodyReader DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
   uint32_t decoded = 0;
   while (decoded < lines) {
     if (!data.Holds(2)) return data;  // an opcode word is read only within the size
-    uint32_t word = data.U16();
+    const uint8_t* bytes = data.TakeHeld(2);
+    uint32_t word = bytes[0] | bytes[1] << 8;
     switch (word >> 14) {
       case kPacketCount:
         if (line >= canvas.height()) return data;

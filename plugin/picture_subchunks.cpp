@@ -13,7 +13,7 @@ void DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
   uint32_t column = 0;
   do {
     if (!data.Holds(1)) return;
-    uint8_t countByte = data.U8();
+    uint8_t countByte = *data.TakeHeld(1);
     if (countByte < 128) {
       uint8_t value = data.U8();
       if (!data.ok()) return;
@@ -21,9 +21,8 @@ void DecodeByteRunLine(BodyReader& data, LineWriter line, uint32_t width) {
       column += countByte;
     } else {
       uint32_t count = 256u - countByte;
-      const uint8_t* bytes = data.Holds(count) ? data.Take(count) : nullptr;
-      if (bytes == nullptr) return;
-      line.Copy(column, bytes, count);
+      if (!data.Holds(count)) return;
+      line.Copy(column, data.TakeHeld(count), count);
       column += count;
     }
   } while (column < width);
