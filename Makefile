@@ -20,12 +20,15 @@ else
 endif
 
 .DEFAULT_GOAL := help
-.PHONY: help demo test dist deps configure build clean
+.PHONY: help demo test aros dist deps configure build clean
 
 help:
 	@echo "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)"
-	@echo "make test    build everything and run every test (about 2 minutes of building, 60 s of fuzzing)"
-	@echo "make dist    build everything and pack the release archives into dist/"
+	@echo "make test    build everything and run every test, a line per group as it starts and ends"
+	@echo "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, then 1 1/2 of tests, 60 s fuzzing)"
+	@echo "make aros    build (or find cached) the hosted AROS systems the AROS tests run in (../shared/aros)"
+	@echo "make dist UPLOADER=\"you@example.org (Your Name)\""
+	@echo "             build everything and pack the Aminet archives into dist/"
 	@echo "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)"
 	@echo "make clean   remove $(BUILD)/, everything the build made"
 	@echo "make help    this list"
@@ -48,12 +51,44 @@ demo: configure
 
 SAMPLES := $(abspath $(CURDIR)/../shared/samples)
 
+# The hosted AROS systems: the kit beside the project builds them into its
+# cache. AROS_BUDGET=MINUTES (CI) builds what is missing only while the time
+# allows, one architecture per run in turn.
+AROS_KIT   ?= $(abspath $(CURDIR)/../shared/aros)
+AROS_CACHE := $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/aros-hosted
+AROS_BUDGET ?=
+
+aros:
+	@scripts/aros-systems $(AROS_KIT) $(JOBS) $(AROS_BUDGET)
+
+# The tests inside AROS run on every system that is built; each one that is
+# not gets one line.
+aros_tests = status=0; \
+  for arch in i386 x86_64; do \
+    if [ ! -x "$(AROS_KIT)/run-aros" ]; then \
+      echo "make: the tests inside hosted AROS $$arch were skipped: no AROS kit at $(AROS_KIT)"; \
+    elif [ -f "$(AROS_CACHE)/$$arch/.stamps/selftest" ]; then \
+      echo "make: the tests inside hosted AROS $$arch"; \
+      AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests $$arch $(abspath $(BUILD)) || status=1; \
+    else \
+      echo "make: the tests inside hosted AROS $$arch were skipped: it is not built ($(AROS_CACHE)/$$arch; make aros builds it)"; \
+    fi; \
+  done; [ $$status -eq 0 ]
+
+# A line as each group of tests starts and ends, and the output of those
+# that fail.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	@cd $(BUILD) && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress .; \
+	  status=$$(cat ctest.status); \
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
+	  $(aros_tests) || status=1; \
 	  exit $$status
 
-dist: build
+# UPLOADER (make dist UPLOADER="you@example.org (Your Name)") is checked
+# before the build; make passes it to scripts/dist in the environment.
+dist:
+	@scripts/dist --check-uploader
+	@$(MAKE) build
 	@scripts/dist $(BUILD)
 
 clean:

@@ -19,8 +19,15 @@ double SecondsSince(Clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char usage[] =
+      "usage: fill_baseline BYTES [SECONDS]\n"
+      "Fills a block of BYTES through bvhost's allocator for SECONDS (default 2) and prints the rate.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: fill_baseline BYTES [SECONDS]\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   size_t bytes = std::strtoul(argv[1], nullptr, 10);

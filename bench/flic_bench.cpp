@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -93,4 +94,19 @@ BENCHMARK_CAPTURE(PlayInOrder, flc_640x480_32bit, 640, 480, false);
 }  // namespace
 }  // namespace flicbench
 
-BENCHMARK_MAIN();
+// Google Benchmark's main, with a usage line first on --help and -h.
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs("usage: flic_bench [OPTIONS]\n"
+               "Plays generated FLC files through LoadFrame/FreeFrame; the options are Google Benchmark's:\n",
+               stdout);
+    std::fflush(stdout);
+    static char help[] = "--help";
+    argv[1] = help;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -6,11 +6,14 @@
 //   scene_640x480.flc, scene_1280x720.flc, scene_1920x1080.flc
 //                      the moving scene of flic_bench at three frame sizes:
 //                      shapes over a static backdrop and a cycling palette band;
+//   scene_3840x2160.flc the same scene larger than the caches, which compare
+//                      does not play: for paired runs of the streaming stores;
 //   long_1000.flc, long_10000.flc  a still 32x32 picture over 1,000 and
 //                      10,000 chunks, for the cost of opening per chunk.
 // Prints each file's size and its mean delta bytes per frame.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "flicwriter.h"
@@ -112,8 +115,15 @@ bool Write(const std::string& path, const flicwriter::Animation& animation) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_compare_files OUTDIR\n");
+  const char usage[] =
+      "usage: make_compare_files OUTDIR\n"
+      "Writes the FLC files of the comparison benchmark into OUTDIR.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   std::string dir = argv[1];
@@ -121,6 +131,7 @@ int main(int argc, char** argv) {
       !Write(dir + "/scene_640x480.flc", flicbench::MovingScene(640, 480, 48)) ||
       !Write(dir + "/scene_1280x720.flc", flicbench::MovingScene(1280, 720, 32)) ||
       !Write(dir + "/scene_1920x1080.flc", flicbench::MovingScene(1920, 1080, 24)) ||
+      !Write(dir + "/scene_3840x2160.flc", flicbench::MovingScene(3840, 2160, 12)) ||
       !Write(dir + "/long_1000.flc", Still(1000)) || !Write(dir + "/long_10000.flc", Still(10000))) {
     std::fprintf(stderr, "make_compare_files: cannot write into %s\n", dir.c_str());
     return 1;

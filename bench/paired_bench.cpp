@@ -6,12 +6,15 @@
 //   paired_bench FILE --module A --versus B [--8bit] [--seconds S] [--batch-ms M]
 //       two builds of the module on the same file: ratio_b_to_a
 //   paired_bench FILE --module A --lookup OBJECT [--seconds S] [--batch-ms M]
-//       32-bit delivery against the best scalar lookup loop of OBJECT
-//       (bench/lookup_limit.cpp) over a frame of the file: share_of_lookup
+//       32-bit delivery against the best lookup loop of OBJECT that this CPU
+//       runs (bench/lookup_limit.cpp; scalar and SIMD) over a frame of the
+//       file: share_of_lookup
+// Both name the frame loops each module chooses on this CPU (*_kernel).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -145,7 +148,9 @@ int CompareModules(const Options& options) {
     std::fprintf(stderr, "paired_bench: a frame was not delivered\n");
     return 1;
   }
-  std::printf("pairs=%zu\na_per_s=%.1f\nb_per_s=%.1f\n", pairs.ratio.size(), Median(pairs.rateA), Median(pairs.rateB));
+  std::printf("pairs=%zu\na_kernel=%s\nb_kernel=%s\na_per_s=%.1f\nb_per_s=%.1f\n", pairs.ratio.size(),
+              ModuleKernel(options.moduleA).c_str(), ModuleKernel(options.moduleB).c_str(), Median(pairs.rateA),
+              Median(pairs.rateB));
   PrintRatio("ratio_b_to_a", pairs.ratio);
   return 0;
 }
@@ -173,8 +178,9 @@ int CompareWithLookup(const Options& options) {
     std::fprintf(stderr, "paired_bench: a frame was not delivered\n");
     return 1;
   }
-  std::printf("pairs=%zu\nlookup_loop=%s\nlookup_per_s=%.1f\nmodule_per_s=%.1f\n", pairs.ratio.size(),
-              variants[best].name.c_str(), Median(pairs.rateA), Median(pairs.rateB));
+  std::printf("pairs=%zu\nmodule_kernel=%s\nlookup_loop=%s\nlookup_per_s=%.1f\nmodule_per_s=%.1f\n",
+              pairs.ratio.size(), ModuleKernel(options.moduleA).c_str(), variants[best].name.c_str(),
+              Median(pairs.rateA), Median(pairs.rateB));
   PrintRatio("share_of_lookup", pairs.ratio);
   return 0;
 }
@@ -183,11 +189,16 @@ int CompareWithLookup(const Options& options) {
 }  // namespace paired
 
 int main(int argc, char** argv) {
+  const char usage[] =
+      "usage: paired_bench FILE --module A (--versus B [--8bit] | --lookup OBJECT) [--seconds S] [--batch-ms M]\n"
+      "Plays FILE through two module builds in one process, in turns, and prints their rates.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   paired::Options options;
   if (!paired::ParseOptions(argc, argv, &options)) {
-    std::fprintf(stderr,
-                 "usage: paired_bench FILE --module A (--versus B [--8bit] | --lookup OBJECT)"
-                 " [--seconds S] [--batch-ms M]\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   return options.lookupObject.empty() ? paired::CompareModules(options) : paired::CompareWithLookup(options);

@@ -52,12 +52,39 @@ bool LookupSide::Run(long frames) {
 }
 
 std::vector<LookupVariant> LookupVariants(const modloader::Module& object) {
+  struct Candidate {
+    const char* name;
+    bool runs;
+  } candidates[] = {
+      {"LookupPlain", true},
+      {"LookupIndexed4", true},
+      {"LookupIndexed8", true},
+      {"LookupWord4", true},
+      {"LookupPointer4", true},
+      {"LookupSse2", __builtin_cpu_supports("sse2") != 0},
+      {"LookupSse2Streaming", __builtin_cpu_supports("sse2") != 0},
+      {"LookupSse2Vector", __builtin_cpu_supports("sse2") != 0},
+      {"LookupAvx2Gather", __builtin_cpu_supports("avx2") != 0},
+  };
   std::vector<LookupVariant> variants;
-  for (const char* name : {"LookupPlain", "LookupIndexed4", "LookupIndexed8", "LookupWord4", "LookupPointer4"}) {
-    void* address = object.Symbol(name);
-    if (address != nullptr) variants.push_back({name, reinterpret_cast<LookupFn>(address)});
+  for (const Candidate& candidate : candidates) {
+    void* address = candidate.runs ? object.Symbol(candidate.name) : nullptr;
+    if (address != nullptr) variants.push_back({candidate.name, reinterpret_cast<LookupFn>(address)});
   }
   return variants;
+}
+
+std::string ModuleKernel(const std::string& module) {
+  std::string error;
+  auto loaded = modloader::Module::LoadFile(module, &error);
+  const auto* entry = loaded ? static_cast<const bv::EntryRecord*>(loaded->Symbol("entry")) : nullptr;
+  const auto* kernel = loaded ? static_cast<const int32_t*>(loaded->Symbol("bvkernel")) : nullptr;
+  if (entry == nullptr) return "unknown";
+  if (kernel == nullptr) return "scalar (no choice)";
+  auto init = reinterpret_cast<bv::InitPluginFn>(entry->getProcAddress("InitPlugin"));
+  bv::Word info[32] = {};
+  if (init == nullptr || init(reinterpret_cast<bv::PluginInfo*>(info), nullptr) != 1) return "unknown";
+  return *kernel == 1 ? "sse2" : *kernel == 0 ? "scalar" : "unknown";
 }
 
 }  // namespace paired

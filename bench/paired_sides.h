@@ -59,4 +59,8 @@ struct LookupVariant {
 };
 std::vector<LookupVariant> LookupVariants(const modloader::Module& object);
 
+// The frame loops a build of the module chooses on this CPU ("sse2",
+// "scalar"), from a copy of its own loaded and initialised without a host.
+std::string ModuleKernel(const std::string& module);
+
 }  // namespace paired

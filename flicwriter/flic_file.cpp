@@ -66,6 +66,17 @@ Bytes FlicFile::Serialize() const {
   return out;
 }
 
+std::vector<ChunkPlace> FlicFile::ChunkPlaces() const {
+  std::vector<ChunkPlace> places;
+  size_t position = kHeaderSize;
+  for (const Chunk& chunk : chunks) {
+    size_t end = position + kChunkHeaderSize + chunk.Body().size();
+    places.push_back(ChunkPlace{position, end});
+    position = end;
+  }
+  return places;
+}
+
 Bytes Truncate(Bytes file, size_t size) {
   if (size < file.size()) file.resize(size);
   return file;

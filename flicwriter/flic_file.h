@@ -56,6 +56,12 @@ Chunk Frame(std::vector<Subchunk> subchunks);
 Chunk RawChunk(uint16_t type, Bytes body);
 Chunk PrefixChunk(Bytes body = {});
 
+// A chunk's bytes in a serialized file: [start, end).
+struct ChunkPlace {
+  size_t start = 0;
+  size_t end = 0;
+};
+
 struct FlicFile {
   uint16_t magic = kFlcMagic;
   uint16_t width = 0;
@@ -68,6 +74,8 @@ struct FlicFile {
   std::optional<uint32_t> fileSizeField;    // default: the serialized size
 
   Bytes Serialize() const;
+  // Where each chunk of `chunks` lies in the serialized file.
+  std::vector<ChunkPlace> ChunkPlaces() const;
 };
 
 // The first `size` bytes of a serialized file, as a truncated file holds.

@@ -3,8 +3,11 @@
 #   check-seglatch.sh <object> [entry-symbol]
 # ET_REL, EM_X86_64, OS/ABI 15, ABI version 1, no undefined or COMMON
 # symbols, only the relocation kinds the platform applies wherever it places
-# the sections (64-bit absolute, PC-relative), and the entry function at
-# offset 0 of the first allocated section.
+# the sections (64-bit absolute, PC-relative), PC-relative ones only within
+# a section (the loader may place each section in memory of its own, too far
+# from the others for 32 bits), no constructor or destructor tables (no
+# start-up code runs them), and the entry function at offset 0 of the first
+# allocated section.
 set -u
 
 object=$1
@@ -42,6 +45,36 @@ low_only=$(echo "$relocation_kinds" | grep -E '^R_X86_64_32S?$' | tr '\n' ' ')
 [ -z "$low_only" ] || fail "32-bit absolute relocations, which resolve only below 2 GiB: $low_only"
 bad_relocations=$(echo "$relocation_kinds" | grep -vE '^(R_X86_64_(64|PC32|PLT32|32|32S))?$' | tr '\n' ' ')
 [ -z "$bad_relocations" ] || fail "relocations the platform does not apply: $bad_relocations"
+
+# "INDEX NAME TYPE INFO" of every section; Inf is the next to last column,
+# whether the flags column is there or not.
+sections=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk '{ print $1, $2, $3, $(NF - 1) }')
+
+startup=$(echo "$sections" | awk '$2 ~ /^\.(init_array|fini_array|ctors|dtors)(\.|$)/ { print $2 }' | tr '\n' ' ' | sed 's/ $//')
+[ -z "$startup" ] || fail "constructor or destructor tables, which nothing runs: $startup"
+
+# A PC-relative relocation must refer to a symbol of the section it patches.
+# Relocation entries give the symbol's index in the high half of Info.
+cross_section=$({
+    readelf -sW "$object" | awk '$1 ~ /^[0-9]+:$/ { sub(":", "", $1); print "symbol", $1, $7 }'
+    echo "$sections" | awk '$3 == "RELA" { print "rela", $2, $4 }'
+    readelf -rW "$object"
+} | awk '
+    function hex(text, i, value) {
+        value = 0
+        text = tolower(text)
+        for (i = 1; i <= length(text); i++)
+            value = value * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
+        return value
+    }
+    $1 == "symbol" { section_of[$2] = $3; next }
+    $1 == "rela" { target_of[$2] = $3; next }
+    /^Relocation section/ { name = $3; gsub(/'"'"'/, "", name); next }
+    $3 ~ /^R_X86_64_(PC8|PC16|PC32|PC64|PLT32)$/ {
+        if (section_of[hex(substr($2, 1, length($2) - 8))] != target_of[name])
+            print $3 " in " name " to " $5
+    }' | sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
+[ -z "$cross_section" ] || fail "PC-relative relocations to another section: $cross_section"
 
 # Index of the first section with the A flag; the flags column is present
 # only for sections that have flags.

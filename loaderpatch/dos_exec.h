@@ -25,10 +25,13 @@ namespace exec_vector {
 enum : int {
     Forbid = 22,
     Permit = 23,
+    AllocMem = 33,
+    FreeMem = 35,
     Wait = 53,
     CloseLibrary = 69,
     SetFunction = 70,
     OpenLibrary = 92,
+    CacheClearU = 106,
 };
 }
 
@@ -50,6 +53,8 @@ enum : int {
 const LONG MODE_OLDFILE = 1005;
 const LONG ACCESS_READ = -2;
 const ULONG SIGBREAKF_CTRL_C = 0x1000;
+const ULONG MEMF_PUBLIC = 1U << 0;
+const ULONG MEMF_EXECUTABLE = 1U << 4;  // may hold code
 const int RETURN_OK = 0;
 const int RETURN_FAIL = 20;
 

@@ -32,3 +32,20 @@ inline ULONG Wait(ULONG signals, Library *SysBase)
 {
     return CallLibrary<ULONG, ULONG>(SysBase, exec_vector::Wait, signals);
 }
+
+// The size is pointer-sized on 64-bit AROS.
+inline APTR AllocMem(IPTR size, ULONG requirements, Library *SysBase)
+{
+    return CallLibrary<APTR, IPTR, ULONG>(SysBase, exec_vector::AllocMem, size, requirements);
+}
+
+inline void FreeMem(APTR memory, IPTR size, Library *SysBase)
+{
+    CallLibrary<void, APTR, IPTR>(SysBase, exec_vector::FreeMem, memory, size);
+}
+
+// Makes code just written to memory visible to instruction fetch.
+inline void CacheClearU(Library *SysBase)
+{
+    CallLibrary<void>(SysBase, exec_vector::CacheClearU);
+}

@@ -1,72 +1,115 @@
 #include "installer.h"
-#include "callers_inside.h"
 #include "dos_calls.h"
+#include "entry_stub.h"
 #include "exec_calls.h"
+#include "library_call.h"
 #include "replacement_loader.h"
 
 static const char FAILURE_MESSAGE[] = "Could not patch LoadSeg\n";
 const ULONG DRAIN_STEP_TICKS = 1;
-const ULONG GRACE_TICKS = 50;  // one second at 50 ticks a second
 
-static APTR Replacement()
+static LoadSegFunction AsLoader(APTR function)
 {
-    return reinterpret_cast<APTR>(&Dos_25_MyLoadSeg);
+    return reinterpret_cast<LoadSegFunction>(function);
 }
 
-// A null previous function would leave every later LoadSeg jumping to
-// address 0, so the vector gets its null back before anyone can call it.
-static bool InstallPatch(Library *DOSBase, Library *SysBase)
+static void SetSavedLoader(EntryStub *stub, LoadSegFunction loader)
+{
+    __atomic_store_n(&oldLoadSeg, loader, __ATOMIC_SEQ_CST);
+    SetStubSystemLoader(stub, loader);
+}
+
+enum class Install { Installed, Refused, NotPublished };
+
+// Forbid holds only this CPU on SMP systems, so callers elsewhere may enter
+// the stub the moment the vector changes: the saved loader is set from the
+// vector before, and kept as SetFunction returns it after. An empty vector
+// is not patched at all; a SetFunction that still hands back null (another
+// CPU emptied the vector meanwhile) gets its null back.
+static Install InstallPatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
 {
     Forbid(SysBase);
-    oldLoadSeg = reinterpret_cast<LoadSegFunction>(SetFunction(DOSBase, LOADSEG_OFFSET, Replacement(), SysBase));
-    if (!oldLoadSeg)
-        SetFunction(DOSBase, LOADSEG_OFFSET, nullptr, SysBase);
+    LoadSegFunction previous = AsLoader(ReadVector(DOSBase, dos_vector::LoadSeg));
+    Install result = Install::NotPublished;
+    if (previous) {
+        SetSavedLoader(stub, previous);
+        previous = AsLoader(SetFunction(DOSBase, LOADSEG_OFFSET, EntryStubCode(stub), SysBase));
+        if (previous) {
+            SetSavedLoader(stub, previous);
+            result = Install::Installed;
+        } else {
+            SetFunction(DOSBase, LOADSEG_OFFSET, nullptr, SysBase);
+            result = Install::Refused;
+        }
+    }
     Permit(SysBase);
-    return oldLoadSeg != nullptr;
+    return result;
 }
 
-// Restores only while the vector still holds our function: a program that
-// patched it after us keeps its patch, and we go on waiting.
-static bool RemovePatch(Library *DOSBase, Library *SysBase)
+enum class Removal { Done, Covered };
+
+// The vector still holds the stub: the saved loader goes back. It already
+// holds the saved loader: someone restored it, the patch is gone. Anything
+// else is a later program's patch that may chain to the stub: it stays, and
+// so does the command.
+static Removal RemovePatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
 {
     Forbid(SysBase);
-    bool ours = ReadVector(DOSBase, dos_vector::LoadSeg) == Replacement();
-    if (ours)
+    APTR current = ReadVector(DOSBase, dos_vector::LoadSeg);
+    Removal removal = Removal::Covered;
+    if (current == EntryStubCode(stub)) {
         SetFunction(DOSBase, LOADSEG_OFFSET, reinterpret_cast<APTR>(oldLoadSeg), SysBase);
+        removal = Removal::Done;
+    } else if (current == reinterpret_cast<APTR>(oldLoadSeg)) {
+        removal = Removal::Done;
+    }
     Permit(SysBase);
-    return ours;
+    return removal;
 }
 
-// A caller that read the vector just before it was restored may not have
-// raised the count yet, and one that has lowered it may still be on its way
-// out; we assume no caller stays on those few instructions around the count
-// for as long as the grace period.
-static void WaitForCallersToLeave(Library *DOSBase)
+// Callers that raised the count before the mark may still be in the
+// command's code; those after it go straight to the saved loader.
+static void WaitForCallersToLeave(EntryStub *stub, Library *DOSBase)
 {
-    do {
-        while (CallersInside() != 0)
-            Delay(DRAIN_STEP_TICKS, DOSBase);
-        Delay(GRACE_TICKS, DOSBase);
-    } while (CallersInside() != 0);
+    MarkCommandLeft(stub);
+    while (StubCallers(stub) != 0)
+        Delay(DRAIN_STEP_TICKS, DOSBase);
 }
 
+static int Refuse(Library *DOSBase, Library *SysBase)
+{
+    PutStr(FAILURE_MESSAGE, DOSBase);
+    CloseLibrary(DOSBase, SysBase);
+    return RETURN_FAIL;
+}
+
+// A stub that was published stays allocated after the command ends; only
+// one that never was goes back to exec.
 int RunSeglatch(Library *SysBase)
 {
     Library *DOSBase = OpenLibrary("dos.library", 0, SysBase);
     if (!DOSBase)
         return RETURN_FAIL;
 
-    if (!InstallPatch(DOSBase, SysBase)) {
-        PutStr(FAILURE_MESSAGE, DOSBase);
-        CloseLibrary(DOSBase, SysBase);
-        return RETURN_FAIL;
+    EntryStub *stub = MakeEntryStub(&Dos_25_MyLoadSeg, SysBase);
+    if (!stub)
+        return Refuse(DOSBase, SysBase);
+    switch (InstallPatch(stub, DOSBase, SysBase)) {
+    case Install::NotPublished:
+        FreeEntryStub(stub, SysBase);
+        return Refuse(DOSBase, SysBase);
+    case Install::Refused:
+        WaitForCallersToLeave(stub, DOSBase);
+        return Refuse(DOSBase, SysBase);
+    case Install::Installed:
+        break;
     }
 
     do
         Wait(SIGBREAKF_CTRL_C, SysBase);
-    while (!RemovePatch(DOSBase, SysBase));
+    while (RemovePatch(stub, DOSBase, SysBase) != Removal::Done);
 
-    WaitForCallersToLeave(DOSBase);
+    WaitForCallersToLeave(stub, DOSBase);
     CloseLibrary(DOSBase, SysBase);
     return RETURN_OK;
 }

@@ -1,4 +1,3 @@
-#include "callers_inside.h"
 #include "dos_calls.h"
 #include "replacement_loader.h"
 
@@ -35,19 +34,9 @@ static BPTR StartThroughEmulator(CONST_STRPTR name, Library *DOSBase)
     return emulator;
 }
 
-// Kept out of line, so the replacement itself is only the count around one
-// call.
-static __attribute__((noinline)) BPTR LoadOrRoute(CONST_STRPTR name, Library *DOSBase)
+extern "C" BPTR Dos_25_MyLoadSeg(CONST_STRPTR name, Library *DOSBase)
 {
     if (name && IsRouted(name, DOSBase))
         return StartThroughEmulator(name, DOSBase);
     return oldLoadSeg(name, DOSBase);
-}
-
-extern "C" BPTR Dos_25_MyLoadSeg(CONST_STRPTR name, Library *DOSBase)
-{
-    EnterReplacement();
-    BPTR segments = LoadOrRoute(name, DOSBase);
-    LeaveReplacement();
-    return segments;
 }

@@ -3,7 +3,7 @@
 
 #include "dos_exec.h"
 
-// The LoadSeg function vector 25 held before the patch; written once by the
+// The LoadSeg function vector 25 held before the patch; set by the
 // installer before any task can reach the replacement, then only read.
 extern "C" LoadSegFunction oldLoadSeg;
 
@@ -13,6 +13,7 @@ const IPTR HANDOFF_MARKER = 0xFE00FE00FE00FE01UL;
 const unsigned int HANDOFF_LENGTH = 0xFFFFFFFFU;
 const int ROUTED_ABI_VERSION = 11;
 
+// Reached through the entry stub (entry_stub.h), never from the vector.
 extern "C" BPTR Dos_25_MyLoadSeg(CONST_STRPTR name, Library *DOSBase);
 
 // ABI version byte (0 to 255) of an AROS ELF file, -1 for anything else.

@@ -22,6 +22,8 @@ struct AnimHandle {
   PaletteEntry framePalette[kPaletteSize];  // copy handed out with 8-bit frames
   uint32_t chunkBufSize;  // bytes available in chunkBuf
   int32_t firstChunk;     // file offset of chunk 0: 128, or after a prefix chunk there
+  uint32_t fileLength;    // bytes the file holds; kLastPosition when its end gave no sign
+  uint32_t chunkStart;    // file offset of chunk nextFrame, at most fileLength
 };
 
 }  // namespace bv

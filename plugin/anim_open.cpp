@@ -1,6 +1,7 @@
 // Opening and closing an animation: the header, the frame delay, the chunks
 // the file holds and the buffers sized for them.
 #include "chunk_scan.h"
+#include "file_length.h"
 #include "flic_format.h"
 #include "flic_readers.h"
 #include "host_calls.h"
@@ -67,6 +68,10 @@ AnimHandle* OpenAnim(const char* name, AnimInfo* info) {
     return nullptr;
   }
   if (!ReadHeader(anim) || anim->width == 0 || anim->height == 0) return Refuse(anim);
+  // Chunks are framed by the file's length, not by where a seek past the
+  // end would leave the file: that differs from host to host. Without
+  // frames no chunk is read.
+  anim->fileLength = anim->frameCount > 0 ? FindFileLength(anim->file) : flic::kLastPosition;
   bool reachable = FindFirstChunk(anim);
   RewindAnim(anim);
   uint32_t largest = 0;
@@ -76,7 +81,8 @@ AnimHandle* OpenAnim(const char* name, AnimInfo* info) {
   if (chunks == 0 && anim->frameCount > 0) return Refuse(anim);
   anim->frameCount = chunks;
   RewindAnim(anim);
-  // Never a zero-byte request: every frame chunk starts with its preamble.
+  // Never a zero-byte request. A body the file holds only in part gets a
+  // buffer for what it holds.
   if (largest < flic::kFramePreambleSize) largest = flic::kFramePreambleSize;
   anim->chunkBuf = static_cast<uint8_t*>(pure_malloc(largest));
   if (anim->chunkBuf == nullptr) return Refuse(anim);
@@ -97,6 +103,7 @@ void CloseAnim(AnimHandle* anim) {
 
 void RewindAnim(AnimHandle* anim) {
   bvos_Seek(anim->file, anim->firstChunk, dos::kFromStart);
+  anim->chunkStart = static_cast<uint32_t>(anim->firstChunk);
   FillBytes(anim->palette, 0, sizeof(anim->palette));
   if (anim->pixels != nullptr) {
     FillBytes(anim->pixels, 0, static_cast<size_t>(anim->width) * static_cast<size_t>(anim->height));

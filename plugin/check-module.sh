@@ -2,7 +2,8 @@
 # Checks that flic.bvp is what the platform loads: an ELF32 i386 relocatable
 # object that imports nothing, uses only R_386_32 and R_386_PC32 relocations,
 # has no start-up or unwind sections, aligns its code to 32 bytes (the
-# branch padding relies on it) and exports the 16-byte entry record.
+# branch padding relies on it), uses SSE registers only in its SSE2 loops
+# and exports the 16-byte entry record.
 set -euo pipefail
 obj=${1:?usage: check-module.sh flic.bvp}
 fail() { echo "check-module: $obj: $*" >&2; exit 1; }
@@ -31,6 +32,13 @@ done
 misaligned=$(sed -n 's/^ *\[ *[0-9]*\] //p' <<<"$sections" |
   awk '$7 ~ /X/ && $6 != "000000" && $NF < 32 { print $1 " (" $NF ")" }')
 [ -z "$misaligned" ] || fail "code sections aligned to less than 32 bytes: $(echo $misaligned)"
+
+# It runs on a plain i386: only the SSE2 loops, chosen where CPUID reports
+# SSE2, may touch MMX or SSE registers.
+simd=$(objdump -d --no-show-raw-insn "$obj" | awk '
+  /^[0-9a-f]+ <.*>:$/ { fn = $2; next }
+  /%[xy]?mm[0-9]/ && fn !~ /Sse2|Streaming/ { print fn }' | sort -u)
+[ -z "$simd" ] || fail "SSE or MMX instructions outside the SSE2 loops: $(echo $simd)"
 
 entry=$(nm -S "$obj" | awk '$4 == "entry"')
 [ -n "$entry" ] || fail "no symbol 'entry'"

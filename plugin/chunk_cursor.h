@@ -11,26 +11,51 @@
 
 namespace bv {
 
+// n bytes taken from a body: the first `held` at data, then zeros, the
+// part of a cut body that the file no longer holds. data is null when the
+// take failed.
+struct BodyBytes {
+  const uint8_t* data;
+  uint32_t held;
+  uint32_t size;
+
+  explicit operator bool() const { return data != nullptr; }
+  uint8_t operator[](uint32_t i) const { return i < held ? data[i] : 0; }
+};
+
 // Reads little-endian fields from a byte range. A read that would pass the
 // end fails: it yields 0 (or null), consumes nothing more, and ok() turns
-// false for good. A subchunk's reader also knows where the subchunk's own
-// data end: Holds() tells whether bytes lie within them, and the reads may
-// go on past them to the end.
+// false for good.
+//
+// A body cut short by the end of the file keeps its length without holding
+// all its zeros: the range has `size` bytes, of which the first `held` lie
+// at data (the file's bytes and a pad of zeros after them) and the rest are
+// zeros that only the reads named WithZeros see. The other reads fail there:
+// the decoders that use them read units of at most flic::kZeroPad bytes, so a
+// unit that starts in the file's bytes ends in the pad, and past the pad
+// they would meet only zeros, which write nothing.
+//
+// A subchunk's reader also knows where the subchunk's own data end: Holds()
+// tells whether bytes lie within them, and the reads may go on past them.
 class BodyReader {
  public:
-  BodyReader(const uint8_t* data, uint32_t size) : pos_(data), own_(data + size), end_(data + size) {}
+  BodyReader(const uint8_t* data, uint32_t size) : BodyReader(data, size, size) {}
+  BodyReader(const uint8_t* data, uint32_t held, uint32_t size)
+      : pos_(data), own_(data + held), end_(data + held), zeros_(size - held) {}
 
   bool ok() const { return ok_; }
-  uint32_t remaining() const { return static_cast<uint32_t>(end_ - pos_); }
+  // Bytes left, the zeros past the held ones included.
+  uint32_t remaining() const { return held() + zeros_; }
 
   // This reader with its own data ending n bytes on (n at most remaining()).
   BodyReader Owning(uint32_t n) const {
     BodyReader owning = *this;
-    owning.own_ = pos_ + n;
+    owning.own_ = pos_ + (n < held() ? n : held());
+    owning.zerosAfterOwn_ = n < held() ? zeros_ : zeros_ - (n - held());
     return owning;
   }
 
-  // Whether the next n bytes lie within the own data.
+  // Whether the next n bytes lie within the own data that are held.
   bool Holds(uint32_t n) const { return own_ - pos_ >= static_cast<ptrdiff_t>(n); }
 
   // The next n bytes, which Holds(n) has found within the own data.
@@ -41,8 +66,14 @@ class BodyReader {
     return start;
   }
 
+  // Whether the next n bytes lie within the own data, zeros included.
+  bool HoldsWithZeros(uint32_t n) const {
+    if (ReadPastOwn()) return false;
+    return n <= static_cast<uint32_t>(own_ - pos_) + (zeros_ - zerosAfterOwn_);
+  }
+
   // Whether a read went past the own data, or failed at the end.
-  bool ReadPastOwn() const { return !ok_ || pos_ > own_; }
+  bool ReadPastOwn() const { return !ok_ || pos_ > own_ || zeros_ < zerosAfterOwn_; }
 
   uint8_t U8() { return Has(1) ? *pos_++ : 0; }
 
@@ -68,30 +99,66 @@ class BodyReader {
     return start;
   }
 
+  // U8 and Take with the zeros past the held bytes. Only the held bytes
+  // count as read: the zeros are never touched.
+  uint8_t U8WithZeros() { return TakeWithZeros(1)[0]; }
+
+  BodyBytes TakeWithZeros(uint32_t n) {
+    if (!ok_ || remaining() < n) {
+      Fail();
+      return BodyBytes{nullptr, 0, 0};
+    }
+    uint32_t fromHeld = n < held() ? n : held();
+    CountRead(fromHeld);
+    BodyBytes bytes = {pos_, fromHeld, n};
+    pos_ += fromHeld;
+    zeros_ -= n - fromHeld;
+    return bytes;
+  }
+
+  // A reader over the next n bytes, or over all that remain when fewer do;
+  // this reader stays where it is.
+  BodyReader Prefix(uint32_t n) const {
+    uint32_t left = ok_ ? remaining() : 0;
+    uint32_t size = n < left ? n : left;
+    return BodyReader(pos_, size < held() ? size : held(), size);
+  }
+
+  // A reader over the bytes from offset on, offset being at most remaining().
+  BodyReader From(uint32_t offset) const {
+    if (offset <= held()) return BodyReader(pos_ + offset, held() - offset, remaining() - offset);
+    return BodyReader(end_, 0, remaining() - offset);
+  }
+
  private:
-  // Reads within the own data take one comparison; the rest go on to the end.
+  uint32_t held() const { return static_cast<uint32_t>(end_ - pos_); }
+
+  // Reads within the own data take one comparison; the rest go on to the
+  // end of the held bytes.
   bool Has(uint32_t n) {
     if (Holds(n)) {
       CountRead(n);
       return true;
     }
-    return HasPastOwn(n);
-  }
-
-  bool HasPastOwn(uint32_t n) {
-    if (ok_ && end_ - pos_ >= static_cast<ptrdiff_t>(n)) {
+    if (ok_ && held() >= n) {
       CountRead(n);
       return true;
     }
-    CountRead(0);
-    ok_ = false;
-    own_ = pos_;  // no later read succeeds
+    Fail();
     return false;
   }
 
+  void Fail() {
+    CountRead(0);
+    ok_ = false;
+    own_ = pos_;  // no later read succeeds
+  }
+
   const uint8_t* pos_;
-  const uint8_t* own_;
-  const uint8_t* end_;
+  const uint8_t* own_;  // the end of the own data that are held
+  const uint8_t* end_;  // of the held bytes
+  uint32_t zeros_;      // after them
+  uint32_t zerosAfterOwn_ = 0;  // what zeros_ is once the own data are read
   bool ok_ = true;
 };
 
@@ -119,6 +186,14 @@ class LineWriter {
     } else {
       CopyShort(start_ + column, source, count);
     }
+  }
+
+  // The source's held bytes, then its zeros.
+  void Copy(uint32_t column, BodyBytes source) {
+    uint32_t count = Room(&column, source.size);
+    uint32_t fromHeld = count < source.held ? count : source.held;
+    CopyBytes(start_ + column, source.data, fromHeld);
+    FillBytes(start_ + column + fromHeld, 0, count - fromHeld);
   }
 
   // Writes the two bytes a, b repeatedly, count times.
@@ -245,7 +320,7 @@ class CanvasWriter {
     if (width_ != 0) Line(line).Fill(width_ - 1, value, 1);
   }
 
-  void CopyToStart(const uint8_t* source, uint32_t count) { Line(0).Copy(0, source, count); }
+  void CopyToStart(BodyBytes source) { Line(0).Copy(0, source); }
   void Clear() {
     CountWritten(size_);
     FillBytes(pixels_, 0, size_);

@@ -1,5 +1,6 @@
 // Moves an animation on by one chunk: reads the chunk at the file position
 // and applies a frame chunk's subchunks to the canvas and the palette.
+#include "chunk_scan.h"
 #include "flic_format.h"
 #include "flic_readers.h"
 #include "host_calls.h"
@@ -66,13 +67,14 @@ bool Apply(const SubchunkAt& s, CanvasWriter canvas, PaletteWriter palette) {
 // Calls visit(subchunk) for each subchunk the walk reaches, in order, until
 // visit returns false. Returns how many it visited.
 template <typename Visit>
-uint32_t ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
-  uint32_t count = BodyReader(body, length).U16();
+uint32_t ForEachSubchunk(BodyReader body, Visit visit) {
+  uint32_t length = body.remaining();
+  uint32_t count = body.Prefix(2).U16();
   uint32_t position = flic::kFramePreambleSize;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t left = length - position;
     if (left < flic::kSubchunkHeaderSize) return i;  // header would pass the body
-    BodyReader data(body + position, left);
+    BodyReader data = body.From(position);
     int32_t size = data.S32();
     uint32_t type = data.U16();
     uint32_t advance = Advance(type, size);
@@ -85,9 +87,9 @@ uint32_t ForEachSubchunk(const uint8_t* body, uint32_t length, Visit visit) {
 }
 
 // The index of the frame's last BLACK, or 0 when it holds none.
-uint32_t LastBlack(const uint8_t* body, uint32_t length) {
+uint32_t LastBlack(BodyReader body) {
   uint32_t last = 0;
-  ForEachSubchunk(body, length, [&last](const SubchunkAt& s) {
+  ForEachSubchunk(body, [&last](const SubchunkAt& s) {
     if (s.type == flic::kBlack) last = s.index;
     return true;
   });
@@ -96,9 +98,8 @@ uint32_t LastBlack(const uint8_t* body, uint32_t length) {
 
 // Draws the canvas subchunks from index `from` (a BLACK, or 0) up to the
 // walk's end, `end` subchunks in.
-void DrawFrom(const uint8_t* body, uint32_t length, uint32_t from, uint32_t end, CanvasWriter canvas,
-              PaletteWriter palette) {
-  ForEachSubchunk(body, length, [&](const SubchunkAt& s) {
+void DrawFrom(BodyReader body, uint32_t from, uint32_t end, CanvasWriter canvas, PaletteWriter palette) {
+  ForEachSubchunk(body, [&](const SubchunkAt& s) {
     if (s.index >= from && !ChangesPalette(s.type)) Apply(s, canvas, palette);
     return s.index + 1 < end;
   });
@@ -112,23 +113,38 @@ void DrawFrom(const uint8_t* body, uint32_t length, uint32_t from, uint32_t end,
 // frame costs one clear however many BLACKs it holds. When the walk ends
 // before the last BLACK after all, what it passed over since the last BLACK
 // it reached is drawn then; the palette subchunks were applied in the walk.
-void WalkSubchunks(const uint8_t* body, uint32_t length, CanvasWriter canvas, PaletteWriter palette) {
-  uint32_t lastBlack = LastBlack(body, length);
+void WalkSubchunks(BodyReader body, CanvasWriter canvas, PaletteWriter palette) {
+  uint32_t lastBlack = LastBlack(body);
   uint32_t blackReached = 0;
-  uint32_t walked = ForEachSubchunk(body, length, [&](const SubchunkAt& s) {
+  uint32_t walked = ForEachSubchunk(body, [&](const SubchunkAt& s) {
     if (s.type == flic::kBlack) blackReached = s.index;
     bool passedOver = s.index < lastBlack && !ChangesPalette(s.type);
     return !Apply(s, passedOver ? canvas.Unwritten() : canvas, palette);
   });
-  if (lastBlack > 0 && walked <= lastBlack) DrawFrom(body, length, blackReached, walked, canvas, palette);
+  if (lastBlack > 0 && walked <= lastBlack) DrawFrom(body, blackReached, walked, canvas, palette);
 }
 
-// Reads a body whole. The buffer is cleared first, so that what the file no
-// longer holds reads as zeros whatever the host's read answers; the result
-// is not used, and after a short read the file stands at its end.
-void ReadBody(HostFile file, uint8_t* buffer, uint32_t length) {
-  FillBytes(buffer, 0, length);
-  bvos_FRead(file, buffer, static_cast<Word>(length));
+// How many bytes the file holds from the body of the chunk at chunkStart on.
+uint32_t InFileOfBody(const AnimHandle* anim) {
+  uint64_t bodyStart = uint64_t{anim->chunkStart} + flic::kChunkHeaderSize;
+  return bodyStart < anim->fileLength ? static_cast<uint32_t>(anim->fileLength - bodyStart) : 0;
+}
+
+// A chunk that passes the end of the file leaves chunkStart at the end.
+void MoveToNextChunk(AnimHandle* anim, uint32_t size) {
+  uint64_t next = uint64_t{anim->chunkStart} + size;
+  anim->chunkStart = next > anim->fileLength ? anim->fileLength : static_cast<uint32_t>(next);
+}
+
+// Reads what the file holds of a body into a buffer of `held` bytes. The
+// buffer is cleared first, so that what the host does not deliver reads as
+// zeros whatever its read answers; the result is not used. A body the file
+// holds only in part is the last chunk: its read ends at the end of the
+// file, the zero pad follows its bytes, and the reader supplies the rest of
+// its zeros without holding them.
+void ReadBody(HostFile file, uint8_t* buffer, uint32_t held, uint32_t inFile) {
+  FillBytes(buffer, 0, held);
+  bvos_FRead(file, buffer, static_cast<Word>(inFile));
 }
 
 }  // namespace
@@ -138,14 +154,17 @@ void DecodeFrameChunk(AnimHandle* anim, uint8_t* canvas, PaletteEntry* palette) 
   int32_t type = ReadWord(anim->file);
   if (size < static_cast<int32_t>(flic::kChunkHeaderSize)) return;  // never seek backwards
   uint32_t length = static_cast<uint32_t>(size) - flic::kChunkHeaderSize;
+  uint32_t inFile = InFileOfBody(anim);
+  uint32_t held = HeldOfBody(length, inFile);
+  MoveToNextChunk(anim, static_cast<uint32_t>(size));
   bool decodable = type == static_cast<int32_t>(flic::kFrameChunkType) &&
-                   length >= flic::kFramePreambleSize && length <= anim->chunkBufSize;
+                   length >= flic::kFramePreambleSize && held <= anim->chunkBufSize;
   if (!decodable) {
     bvos_Seek(anim->file, static_cast<Word>(length), dos::kFromCurrent);
     return;
   }
-  ReadBody(anim->file, anim->chunkBuf, length);
-  WalkSubchunks(anim->chunkBuf, length,
+  ReadBody(anim->file, anim->chunkBuf, held, length < inFile ? length : inFile);
+  WalkSubchunks(BodyReader(anim->chunkBuf, held, length),
                 CanvasWriter(canvas, static_cast<uint32_t>(anim->width), static_cast<uint32_t>(anim->height)),
                 PaletteWriter(palette));
 }

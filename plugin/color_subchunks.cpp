@@ -18,13 +18,14 @@ BodyReader DecodeColorPackets(BodyReader data, PaletteWriter palette) {
   uint32_t packets = data.U16();
   uint32_t index = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    index += data.U8();
-    uint32_t count = data.U8();
+    index += data.U8WithZeros();
+    uint32_t count = data.U8WithZeros();
     if (count == 0) count = 256;
-    if (!data.Holds(count * 3)) break;  // colours past the size are not taken
-    const uint8_t* rgb = data.TakeHeld(count * 3);
-    for (uint32_t i = 0; i < count; ++i, ++index, rgb += 3) {
-      if (!palette.Set(index, MakeEntry(rgb[0], rgb[1], rgb[2]))) return data;
+    if (!data.HoldsWithZeros(count * 3)) break;  // colours past the size are not taken
+    BodyBytes rgb = data.TakeWithZeros(count * 3);
+    if (!rgb) break;
+    for (uint32_t i = 0; i < count * 3; i += 3, ++index) {
+      if (!palette.Set(index, MakeEntry(rgb[i], rgb[i + 1], rgb[i + 2]))) return data;
     }
   }
   return data;

@@ -19,6 +19,11 @@ enum : uint32_t {
   // The last position a seek can name on the target, whose words are signed
   // 32-bit: a chunk reaching beyond it lies past the end of any file.
   kLastPosition = 0x7FFFFFFF,
+  // Zeros held after the file's bytes of a body that the end of the file
+  // cuts: the largest unit that BYTE_RUN, DELTA_FLI, DELTA_FLC and the
+  // subchunk walk read at once (a DELTA_FLC copy of 127 words, its count
+  // byte the last one the file holds).
+  kZeroPad = 256,
 };
 
 // Subchunk kinds of a frame chunk.

@@ -1,6 +1,7 @@
 // Frame delivery: moves the decoding cursor to the requested frame and hands
 // out a new buffer with the whole frame, 32-bit colours or 8-bit indices.
 #include "byte_routines.h"
+#include "delivery_kernel.h"
 #include "host_calls.h"
 #include "plugin_api.h"
 
@@ -29,18 +30,6 @@ void SeekToFrame(AnimHandle* anim, int32_t index) {
   ++anim->nextFrame;
 }
 
-// One pass, one palette lookup per pixel.
-void ExpandToColours(const uint8_t* indices, const PaletteEntry* palette, PaletteEntry* out, size_t count) {
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    out[i] = palette[indices[i]];
-    out[i + 1] = palette[indices[i + 1]];
-    out[i + 2] = palette[indices[i + 2]];
-    out[i + 3] = palette[indices[i + 3]];
-  }
-  for (; i < count; ++i) out[i] = palette[indices[i]];
-}
-
 }  // namespace
 
 void* LoadFrame(AnimHandle* anim, int32_t index, FrameRequest* request) {
@@ -55,10 +44,10 @@ void* LoadFrame(AnimHandle* anim, int32_t index, FrameRequest* request) {
   SeekToFrame(anim, index);
   size_t pixelCount = static_cast<size_t>(anim->width) * static_cast<size_t>(anim->height);
   if (eightBit) {
-    CopyBytes(frame, anim->pixels, pixelCount);
+    FillIndexFrame(static_cast<uint8_t*>(frame), anim->pixels, pixelCount);
     CopyBytes(anim->framePalette, anim->palette, sizeof(anim->framePalette));
   } else {
-    ExpandToColours(anim->pixels, anim->palette, static_cast<PaletteEntry*>(frame), pixelCount);
+    FillColourFrame(static_cast<PaletteEntry*>(frame), anim->pixels, anim->palette, pixelCount);
   }
   if (anim->nextFrame == anim->frameCount) {
     anim->nextFrame = 0;

@@ -44,8 +44,8 @@ BodyReader DecodeByteRun(BodyReader data, CanvasWriter canvas) {
 }
 
 BodyReader DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas) {
-  const uint8_t* bytes = data.Take(length);
-  if (bytes != nullptr) canvas.CopyToStart(bytes, length);
+  BodyBytes bytes = data.TakeWithZeros(length);
+  if (bytes) canvas.CopyToStart(bytes);
   return data;
 }
 

@@ -1,5 +1,6 @@
 // Registration with the host: version exchange, self-description and the
 // announcement of the FLI/FLC file type.
+#include "delivery_kernel.h"
 #include "host_calls.h"
 #include "plugin_api.h"
 
@@ -51,6 +52,7 @@ void freeamigastuff() {}
 
 int32_t InitPlugin(PluginInfo* info, HostInterface* host) {
   if (initamigastuff() == 0) return 0;
+  ChooseDeliveryKernel();
   bvver = info->hostVersion();
   bvrev = info->hostRevision();
   Describe(info);

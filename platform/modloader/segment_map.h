@@ -1,5 +1,6 @@
 // The loaded segments: one private anonymous mapping per allocated section
-// of non-zero size, in section order. The mappings are writable until
+// of non-zero size, in section order; a code section's mapping starts with
+// the jump the platform's loader puts there, the section follows it. The mappings are writable until
 // Protect() gives each the access its section flags ask for; they are
 // unmapped when the map is destroyed.
 #pragma once
@@ -31,7 +32,8 @@ class SegmentMap {
   bool MapSection(const ImageReader& image, const SectionTable& sections, size_t index, std::string* error);
 
   std::vector<uint8_t*> base_by_section_;
-  std::vector<Module::Segment> segments_;
+  std::vector<Module::Segment> segments_;  // where each section's contents lie
+  std::vector<void*> mapped_starts_;
   std::vector<size_t> mapped_lengths_;
   std::vector<int> protections_;
 };

@@ -53,7 +53,7 @@ bv::HostFile HostFiles::Open(const char* name) {
   std::shared_ptr<const Bytes> bytes = Find(name);
   if (!bytes) return 0;
   bv::HostFile handle = NextHandle();
-  open_.emplace(handle, OpenFile{name, std::move(bytes), 0});
+  open_.emplace(handle, OpenFile{name, std::move(bytes), 0, 0});
   return handle;
 }
 
@@ -78,6 +78,16 @@ bool HostFiles::Close(bv::HostFile handle) {
   return true;
 }
 
+// Under the AROS reach a failed seek gives up FGetC's buffer: the handle
+// stands where the read-ahead had got to.
+bv::Word HostFiles::FailSeek(OpenFile* file) const {
+  if (answers_.reach == SeekReach::kWithinTheFile) {
+    file->position = std::max(file->position, file->readAheadEnd);
+    file->readAheadEnd = file->position;
+  }
+  return -1;
+}
+
 bv::Word HostFiles::Seek(bv::HostFile handle, bv::Word position, bv::Word mode) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return -1;
@@ -85,13 +95,16 @@ bv::Word HostFiles::Seek(bv::HostFile handle, bv::Word position, bv::Word mode) 
   if (mode == bv::dos::kFromStart) {
     target = position;
   } else if (mode == bv::dos::kFromCurrent) {
-    if (__builtin_add_overflow(file->position, position, &target)) return -1;
+    if (__builtin_add_overflow(file->position, position, &target)) return FailSeek(file);
   } else {
     return -1;
   }
-  if (target < 0) return -1;
+  if (target < 0) return FailSeek(file);
+  bool pastTheEnd = static_cast<uint64_t>(target) > file->bytes->size();
+  if (pastTheEnd && answers_.reach == SeekReach::kWithinTheFile) return FailSeek(file);
   bv::Word previous = file->position;
   file->position = target;
+  file->readAheadEnd = target;
   return SeekResult(answers_.seek, previous);
 }
 
@@ -111,6 +124,9 @@ bv::Word HostFiles::FGetC(bv::HostFile handle) {
   if (file == nullptr) return -1;
   const Bytes& bytes = *file->bytes;
   if (static_cast<size_t>(file->position) >= bytes.size()) return EndOfFileResult(answers_.endOfFile);
+  if (file->position >= file->readAheadEnd) {
+    file->readAheadEnd = std::min(file->position + kReadAhead, static_cast<bv::Word>(bytes.size()));
+  }
   return bytes[static_cast<size_t>(file->position++)];
 }
 

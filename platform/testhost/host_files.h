@@ -38,7 +38,8 @@ class HostFiles {
 
   // mode 1 from the start, 0 from the current position. Returns the previous
   // position, or -1 for an unknown handle, another mode or a target outside
-  // 0..max Word. Past the end is allowed.
+  // 0..max Word, which leave the position as it was (see SeekReach for the
+  // AROS reach). Past the end is allowed unless the reach says otherwise.
   bv::Word Seek(bv::HostFile handle, bv::Word position, bv::Word mode);
   // Bytes read (0 at the end), or -1 for an unknown handle, a negative length
   // or a null buffer with a positive length.
@@ -58,11 +59,13 @@ class HostFiles {
     std::string name;
     std::shared_ptr<const Bytes> bytes;
     bv::Word position;
+    bv::Word readAheadEnd;  // of FGetC's buffer under the AROS reach; at most position when empty
   };
 
   std::shared_ptr<const Bytes> Find(const std::string& name) const;
   bv::HostFile NextHandle();
   OpenFile* Lookup(bv::HostFile handle);
+  bv::Word FailSeek(OpenFile* file) const;
 
   std::unordered_map<std::string, std::shared_ptr<const Bytes>> memoryFiles_;
   std::unordered_map<bv::HostFile, OpenFile> open_;

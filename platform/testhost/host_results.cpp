@@ -30,7 +30,8 @@ std::string Describe(const HostAnswers& answers) {
   static const char* const kSeek[] = {"old", "0", "-1", "garbage"};
   return std::string("read=") + kRead[static_cast<int>(answers.read)] +
          " seek=" + kSeek[static_cast<int>(answers.seek)] +
-         " eof=" + (answers.endOfFile == EndOfFileByte::kZero ? "0" : "-1");
+         " eof=" + (answers.endOfFile == EndOfFileByte::kZero ? "0" : "-1") +
+         (answers.reach == SeekReach::kWithinTheFile ? " reach=file" : "");
 }
 
 }  // namespace testhost

@@ -31,12 +31,24 @@ enum class EndOfFileByte {
   kZero,
 };
 
+// Where a seek may go. Like lseek, the test host's seek succeeds past the
+// end. AmigaDOS's fails there, as before the start, answers -1 and leaves
+// the handle where it was; its FGetC reads ahead into a buffer that a seek
+// gives up, so after FGetC calls the handle was where the read-ahead had
+// got to (kReadAhead bytes from the byte that started it, at most the end).
+enum class SeekReach {
+  kPastTheEnd,
+  kWithinTheFile,  // as on AROS
+};
+constexpr bv::Word kReadAhead = 4096;
+
 constexpr bv::Word kGarbageAnswer = 0x13572468;
 
 struct HostAnswers {
   ReadAnswer read = ReadAnswer::kByteCount;
   SeekAnswer seek = SeekAnswer::kOldPosition;
   EndOfFileByte endOfFile = EndOfFileByte::kMinusOne;
+  SeekReach reach = SeekReach::kPastTheEnd;
 };
 
 // The answer to a read that asked for length bytes and got count of them.
@@ -45,7 +57,8 @@ bv::Word ReadResult(ReadAnswer answer, bv::Word count, bv::Word length);
 bv::Word SeekResult(SeekAnswer answer, bv::Word previous);
 bv::Word EndOfFileResult(EndOfFileByte answer);
 
-std::string Describe(const HostAnswers& answers);  // "read=blocks seek=-1 eof=-1"
+// "read=blocks seek=-1 eof=-1", with " reach=file" for the AROS seek.
+std::string Describe(const HostAnswers& answers);
 inline void PrintTo(const HostAnswers& answers, std::ostream* out) { *out << Describe(answers); }
 
 }  // namespace testhost

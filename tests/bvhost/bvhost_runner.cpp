@@ -29,8 +29,8 @@ std::string TakeFile(const std::string& path) {
 [[noreturn]] void ExecChild(const std::vector<std::string>& argv, const RunSettings& settings, int out, int err) {
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
-  int null = open("/dev/null", O_RDONLY);
-  dup2(null, STDIN_FILENO);
+  int in = settings.stdinTerminal && settings.stderrTerminal ? err : open("/dev/null", O_RDONLY);
+  dup2(in, STDIN_FILENO);
   if (settings.fileSizeLimit >= 0) {
     struct rlimit limit = {static_cast<rlim_t>(settings.fileSizeLimit), static_cast<rlim_t>(settings.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);

@@ -18,6 +18,7 @@ struct RunSettings {
   std::vector<std::string> environment;        // extra NAME=VALUE entries
   bool stderrTerminal = false;                 // standard error on a pseudo-terminal
   bool stdoutTerminal = false;                 // standard output on it too (with stderrTerminal); err gets both
+  bool stdinTerminal = false;                  // standard input from it (with stderrTerminal); else /dev/null
   std::string stdoutPath;                      // standard output into this file (e.g. /dev/full); out is empty
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
 
 #include "bvhost_runner.h"
 #include "png_reading.h"
@@ -84,6 +87,40 @@ TEST(Errors, RefusedFilesSayWhy) {
   std::string tiny = scratch.Write("tiny.flc", {0x10, 0, 0});
   std::string header = scratch.Write("header.flc", flicwriter::Truncate(whole, 60));
   std::string chunk = scratch.Write("chunk.flc", tinyChunk);
+  const flicwriter::Bytes head = flicwriter::Truncate(whole, 128);
+  // The head of the 3-frame file with `bytes` after it, and header words changed.
+  auto headWith = [&](const std::string& name, flicwriter::Bytes bytes, std::vector<std::pair<int, int>> words = {}) {
+    flicwriter::Bytes file = head;
+    for (auto [at, value] : words) {
+      file[at] = static_cast<uint8_t>(value);
+      file[at + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    return scratch.Write(name, file);
+  };
+  auto chunkHeader = [](uint32_t size, uint16_t type) {
+    return flicwriter::Bytes{uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24),
+                             uint8_t(type), uint8_t(type >> 8)};
+  };
+  auto prefix = [&](uint32_t size) {
+    flicwriter::Bytes bytes = chunkHeader(size, 0xF100);
+    bytes.resize(16);
+    return bytes;
+  };
+  flicwriter::Bytes bigFrame = chunkHeader(6 + 2000000, 0xF1FA);
+  bigFrame.resize(6 + 2000000);
+  std::string fields = scratch.Write("fields.flc", flicwriter::Truncate(whole, 12));
+  std::string noWidth = headWith("no-width.flc", {}, {{8, 0}});
+  flicwriter::Bytes hugeBytes = whole;
+  hugeBytes[8] = hugeBytes[9] = hugeBytes[10] = hugeBytes[11] = 0xFF;  // 65535x65535
+  std::string huge = scratch.Write("huge.flc", hugeBytes);
+  std::string big = headWith("big-chunk.flc", bigFrame, {{6, 1}});
+  std::string bare = headWith("bare.flc", {});
+  std::string cutHeader = headWith("cut-chunk-header.flc", {0x40, 0, 0});
+  std::string negative = headWith("negative.flc", chunkHeader(0xFFFFFFFF, 0xF1FA));
+  std::string onlyPrefix = headWith("only-prefix.flc", prefix(16));
+  std::string cutPrefix = headWith("cut-prefix.flc", prefix(1000));
+  std::string farPrefix = headWith("far-prefix.flc", prefix(0x7FFFFFF0));
   const ErrorCase cases[] = {
       {"text file", {"info", text}, 4,
        text + " is not a FLIC file: bytes 4 and 5 hold 0x2061, where FLI files have 0xAF11 and FLC files 0xAF12"},
@@ -91,6 +128,28 @@ TEST(Errors, RefusedFilesSayWhy) {
       {"header cut short", {"info", header}, 4, header + " is damaged: the header is cut short, 60 of its 128 bytes"},
       {"first chunk's size below its header", {"dump", chunk}, 4,
        chunk + " is damaged: frame chunk 1 of 3 (at byte 128) gives its size as 2, less than its own 6-byte header"},
+      {"header fields cut short", {"info", fields}, 4, fields + " is damaged: the header is cut short, 12 of its 128"},
+      {"no width", {"gif", noWidth, scratch / "a.gif"}, 4,
+       noWidth + " is damaged: the header gives its frames a width of 0 and a height of 10, and an animation without pixels"},
+      {"canvas larger than the host gives", {"info", huge}, 4,
+       huge + " is refused: the plug-in could not get the 4294836225 bytes (4096 MiB) of its 65535x65535 canvas"},
+      {"chunk buffer larger than the host gives", {"frames", big, scratch / "out", "--memory-limit", "1000000"}, 4,
+       big + " is refused: the plug-in could not get the 2000000 bytes (2 MiB) of its chunk buffer"},
+      {"no chunk after the header", {"info", bare}, 4,
+       bare + " is damaged: the file ends before frame chunk 1 of 3 (at byte 128)"},
+      {"chunk header cut short", {"info", cutHeader}, 4,
+       cutHeader + " is damaged: frame chunk 1 of 3 (at byte 128) is cut short inside its 6-byte header"},
+      {"chunk size negative", {"info", negative}, 4,
+       negative + " is damaged: frame chunk 1 of 3 (at byte 128) gives its size as 4294967295, more than the 2 GiB"},
+      {"nothing after a prefix", {"info", onlyPrefix}, 4,
+       onlyPrefix + " is damaged: the file ends after its prefix chunk (at byte 128), before frame chunk 1 of 3 "
+                    "(at byte 144)"},
+      {"prefix cut short", {"dump", cutPrefix}, 4,
+       cutPrefix + " is damaged: its prefix chunk (at byte 128) is cut short: its size is 1000 bytes, the file "
+                   "holds 16 of them, and no frame chunk follows"},
+      {"prefix past any file", {"info", farPrefix}, 4,
+       farPrefix + " is damaged: its prefix chunk (at byte 128) gives its size as 2147483632, reaching past the "
+                   "end of any file"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
 
@@ -100,6 +159,42 @@ TEST(Errors, RefusedFilesSayWhy) {
   EXPECT_EQ(piped.exitCode, 3) << piped.err;
   EXPECT_EQ(piped.err, "bvhost: cannot read /dev/stdin: it is a pipe or another input that cannot seek, and the "
                        "plug-in seeks in its files; save it to a file first\n");
+}
+
+// "-" reads standard input when it is a file; a pipe or a device gets told how.
+TEST(Errors, DashReadsStandardInputWhenItIsAFile) {
+  ScratchDir scratch;
+  std::string small = SmallFile(scratch);
+  RunResult direct = RunBvhost({"info", small});
+  RunResult redirected = RunProgram({"/bin/sh", "-c", "exec '" BVHOST_PATH "' info - < '" + small + "'"});
+  EXPECT_EQ(redirected.exitCode, 0) << redirected.err;
+  EXPECT_EQ(redirected.out, direct.out);
+  const std::string fix = "give the file's name, or redirect it: bvhost info - < FILE\n";
+  const struct {
+    const char* input;
+    std::string err;
+  } refused[] = {
+      {"cat '%s' |", "bvhost: cannot read standard input: it is a pipe, and the plug-in seeks in its files; " + fix},
+      {"</dev/null", "bvhost: cannot read standard input: it is not a regular file, and the plug-in seeks in its "
+                     "files; " + fix},
+  };
+  RunSettings terminal;
+  terminal.stderrTerminal = terminal.stdinTerminal = true;
+  RunResult typed = RunBvhost({"info", "-"}, terminal);
+  EXPECT_EQ(typed.exitCode, 3) << typed.err;
+  EXPECT_NE(typed.err.find("bvhost: standard input is a terminal; give the file's name, or redirect it: "
+                           "bvhost info - < FILE"), std::string::npos) << typed.err;
+  for (const auto& c : refused) {
+    std::string input = c.input;
+    size_t at = input.find("%s");
+    if (at != std::string::npos) input.replace(at, 2, small);
+    std::string command = input.back() == '|' ? input + " '" BVHOST_PATH "' info -"
+                                              : "exec '" BVHOST_PATH "' info - " + input;
+    RunResult result = RunProgram({"/bin/sh", "-c", command});
+    EXPECT_EQ(result.exitCode, 3) << c.input;
+    EXPECT_EQ(result.err, c.err) << c.input;
+    EXPECT_EQ(result.out, "") << c.input;
+  }
 }
 
 TEST(Errors, UnwritableOutputs) {
@@ -113,10 +208,19 @@ TEST(Errors, UnwritableOutputs) {
        "cannot write to " + scratch / "no/such" + ": No such file or directory"},
       {"sheet in a missing directory", {"sheet", small, scratch / "no/s.png"}, 7,
        "cannot write to " + scratch / "no" + ": No such file or directory"},
-      {"sheet over a directory", {"sheet", small, scratch / "a-directory"}, 7, "not a regular file"},
-      {"gif over a directory", {"gif", small, scratch / "a-directory"}, 7, "not a regular file"},
+      {"sheet over a directory", {"sheet", small, scratch / "a-directory"}, 7,
+       "cannot write to " + scratch / "a-directory" + ": it is a directory; give the name of a file to write"},
+      {"gif over a directory", {"gif", small, scratch / "a-directory"}, 7, "it is a directory"},
+      {"gif over its input", {"gif", small, small}, 7,
+       "cannot write to " + small + ": it is " + small + ", the animation being read"},
+      {"sheet through a link to its input", {"sheet", small, scratch / "to-input.png"}, 7,
+       "cannot write to " + scratch / "to-input.png" + ": it is " + small + ", the animation being read"},
+      {"a device that takes nothing", {"gif", small, "/dev/full"}, 7, "cannot write /dev/full: No space left on device"},
   };
+  ASSERT_EQ(symlink(small.c_str(), (scratch / "to-input.png").c_str()), 0);
+  std::vector<uint8_t> input = ReadBytes(small);
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
+  EXPECT_TRUE(ReadBytes(small) == input) << "the input was changed";
 }
 
 // Whatever the command, output that does not reach standard output fails.
@@ -227,6 +331,24 @@ TEST(Help, ExplainsEveryCommandAndOption) {
     EXPECT_NE(page.out.find("--module PATH"), std::string::npos) << command;
     EXPECT_EQ(RunBvhost({"help", command}).out, page.out) << command;
     EXPECT_EQ(RunBvhost({command, "-h"}).out, page.out) << command;
+  }
+}
+
+// Every program the build makes explains itself on --help and -h and writes
+// no file of that name.
+TEST(Help, EveryProgramOfTheBuildAnswersHelp) {
+  std::vector<std::string> programs;
+  std::istringstream list(HELP_PROGRAMS);
+  for (std::string program; std::getline(list, program, ',');) programs.push_back(program);
+  ASSERT_GE(programs.size(), 3u);
+  for (const std::string& program : programs) {
+    for (const char* flag : {"--help", "-h"}) {
+      ScratchDir scratch;
+      RunResult result = RunProgram({"/bin/sh", "-c", "cd '" + scratch.path() + "' && exec '" + program + "' " + flag});
+      EXPECT_EQ(result.exitCode, 0) << program << " " << flag << ": " << result.err;
+      EXPECT_NE(result.out.find("usage"), std::string::npos) << program << " " << flag << ": " << result.out;
+      EXPECT_TRUE(scratch.Entries().empty()) << program << " " << flag << " wrote a file";
+    }
   }
 }
 

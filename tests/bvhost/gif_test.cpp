@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -88,14 +90,21 @@ TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
   ScratchDir scratch;
   std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
   std::string fli = scratch.Write("speed5.fli", SmallFlic(flicwriter::kFliMagic, 4, 5, 8).Serialize());
+  std::string fast = scratch.Write("10ms.flc", SmallFlic(flicwriter::kFlcMagic, 2, 10, 8).Serialize());
+  std::string still = scratch.Write("0ms.flc", SmallFlic(flicwriter::kFlcMagic, 2, 0, 8).Serialize());
+  const std::string kBrowsers = "browsers play GIF delays below 20 ms as 100 ms\n";
   const struct {
     std::string file;
     std::vector<std::string> options;
     int width, height, frames, delayMs, hundredths;
+    std::string warning;
   } cases[] = {
-      {demo, {}, 160, 100, 40, 60, 6},  // the palette changes along the way
-      {fli, {}, 24, 10, 4, 71, 7},      // FLI speed 5
-      {demo, {"--order", "21,0,20,39"}, 160, 100, 4, 60, 6},  // FLI_COPY with a new palette, the first, BLACK, the last
+      {demo, {}, 160, 100, 40, 60, 6, ""},  // the palette changes along the way
+      {fli, {}, 24, 10, 4, 71, 7,           // FLI speed 5
+       "bvhost: warning: the GIF's delay is 70 ms, the animation's 71 ms: GIF counts hundredths of a second\n"},
+      {fast, {}, 24, 10, 2, 10, 2, "bvhost: warning: the GIF's delay is 20 ms, the animation's 10 ms: " + kBrowsers},
+      {still, {}, 24, 10, 2, 0, 2, "bvhost: warning: the GIF's delay is 20 ms, the animation's 0 ms: " + kBrowsers},
+      {demo, {"--order", "21,0,20,39"}, 160, 100, 4, 60, 6, ""},  // FLI_COPY with a new palette, the first, BLACK, the last
   };
   for (const auto& c : cases) {
     std::string label = c.file + (c.options.empty() ? "" : " " + c.options[1]);
@@ -104,7 +113,8 @@ TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     RunResult made = RunBvhost(args);
     ASSERT_EQ(made.exitCode, 0) << label << ": " << made.err;
-    EXPECT_EQ(made.out + made.err, "") << label;
+    EXPECT_EQ(made.out, "") << label;
+    EXPECT_EQ(made.err, c.warning) << label;
     std::vector<std::string> dumpArgs{"dump", "--8bit", c.file};
     dumpArgs.insert(dumpArgs.end(), c.options.begin(), c.options.end());
     RunResult dump = RunBvhost(dumpArgs);
@@ -131,6 +141,43 @@ TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
       EXPECT_EQ(frame.delay, c.hundredths) << label << " frame " << i;
     }
   }
+}
+
+// Devices and /dev/stdout are written in place; a link is written through,
+// its target replaced in the target's folder, the link left as it is.
+TEST(Gif, GoesInPlaceToDevicesAndThroughLinksToTheirTargets) {
+  ScratchDir scratch;
+  std::string small = scratch.Write("small.flc", SmallFlic(flicwriter::kFlcMagic, 3, 40, 8).Serialize());
+  ASSERT_EQ(RunBvhost({"gif", small, scratch / "plain.gif"}).exitCode, 0);
+  std::vector<uint8_t> gif = ReadBytes(scratch / "plain.gif");
+  ASSERT_EQ(mkdir((scratch / "there").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("there/old.gif", (scratch / "to-old.gif").c_str()), 0);
+  scratch.Write("there/old.gif", {1, 2, 3});
+  ASSERT_EQ(symlink("there/new.gif", (scratch / "to-new.gif").c_str()), 0);
+  const struct {
+    const char* label;
+    std::string command;  // bvhost gif FILE and the rest
+    std::string written;  // the file that must hold the GIF, empty: none
+  } cases[] = {
+      {"/dev/null", "/dev/null", ""},
+      {"/dev/stdout into a file", "/dev/stdout > '" + scratch / "stdout.gif" + "'", scratch / "stdout.gif"},
+      {"a link to a file", "'" + scratch / "to-old.gif" + "'", scratch / "there/old.gif"},
+      {"a link to a file not there yet", "'" + scratch / "to-new.gif" + "'", scratch / "there/new.gif"},
+  };
+  for (const auto& c : cases) {
+    RunResult result = RunProgram({"/bin/sh", "-c", "exec '" BVHOST_PATH "' gif '" + small + "' " + c.command});
+    EXPECT_EQ(result.exitCode, 0) << c.label << ": " << result.err;
+    EXPECT_EQ(result.out + result.err, "") << c.label;
+    if (!c.written.empty()) {
+      EXPECT_TRUE(ReadBytes(c.written) == gif) << c.label;
+    }
+  }
+  struct stat link;
+  EXPECT_TRUE(lstat((scratch / "to-old.gif").c_str(), &link) == 0 && S_ISLNK(link.st_mode)) << "the link was replaced";
+  EXPECT_EQ(scratch.Entries(),
+            (std::set<std::string>{"small.flc", "plain.gif", "stdout.gif", "to-old.gif", "to-new.gif", "there",
+                                   "there/old.gif", "there/new.gif"}))
+      << "a temporary file was left";
 }
 
 TEST(Gif, GoesToStandardOutputForADash) {

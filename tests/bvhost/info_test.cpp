@@ -14,6 +14,7 @@ struct InfoCase {
   std::string file;  // a sample path, or a name in the scratch directory
   std::vector<std::string> options;
   std::string expected;
+  std::string note = {};  // what goes to standard error
 };
 
 void ExpectInfo(const InfoCase& c) {
@@ -22,7 +23,7 @@ void ExpectInfo(const InfoCase& c) {
   RunResult result = RunBvhost(args);
   EXPECT_EQ(result.exitCode, 0) << c.label << ": " << result.err;
   EXPECT_EQ(result.out, c.expected) << c.label;
-  EXPECT_EQ(result.err, "") << c.label;
+  EXPECT_EQ(result.err, c.note) << c.label;
 }
 
 TEST(Info, PrintsEveryFieldInOrder) {
@@ -37,6 +38,9 @@ TEST(Info, PrintsEveryFieldInOrder) {
   flicwriter::FlicFile three = SmallFlic(flicwriter::kFlcMagic, 3, 40, 8);
   flicwriter::Bytes whole = three.Serialize();
   scratch.Write("cut.flc", flicwriter::Truncate(whole, whole.size() - three.chunks.back().Serialize().size() - 2));
+  flicwriter::FlicFile overstated = SmallFlic(flicwriter::kFlcMagic, 1, 40, 8);
+  overstated.frameCountField = 65535;
+  scratch.Write("overstated.flc", overstated.Serialize());
   const InfoCase cases[] = {
       {"demo", scratch / "demo.flc", {}, "format=FLC\nwidth=160\nheight=100\nframes=40\ndepth=8\ndelay_ms=60\n"},
       {"FLI speed 7, stored depth 0", scratch / "speed7-depth0.fli", {},
@@ -46,7 +50,11 @@ TEST(Info, PrintsEveryFieldInOrder) {
       {"a prefix chunk is no frame", scratch / "prefixed.flc", {},
        "format=FLC\nwidth=24\nheight=10\nframes=3\ndepth=8\ndelay_ms=40\n"},
       {"a file cut short in frame 1 holds 2 frames", scratch / "cut.flc", {},
-       "format=FLC\nwidth=24\nheight=10\nframes=2\ndepth=8\ndelay_ms=40\n"},
+       "format=FLC\nwidth=24\nheight=10\nframes=2\ndepth=8\ndelay_ms=40\n",
+       "bvhost: note: the header says 3 frames; the file holds 2\n"},
+      {"a header that states 65535 frames of a file that holds 1", scratch / "overstated.flc", {},
+       "format=FLC\nwidth=24\nheight=10\nframes=1\ndepth=8\ndelay_ms=40\n",
+       "bvhost: note: the header says 65535 frames; the file holds 1\n"},
       {"interface 8 gets no depth", scratch / "depth16.flc", {"--interface-version", "8"},
        "format=FLC\nwidth=24\nheight=10\nframes=2\ndepth=unknown\ndelay_ms=33\n"},
   };

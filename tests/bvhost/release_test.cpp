@@ -73,7 +73,7 @@ struct Release {
 
 std::vector<Release> Releases() {
   std::vector<Release> releases = {
-      {"flic-1.2-i386-aros", "flic", "flic.bvp", "entry", "gfx/show", "1.2", "i386-aros", "Brevanta 5 or later",
+      {"flic-i386-aros", "flic", "flic.bvp", "entry", "gfx/show", "1.2", "i386-aros", "Brevanta 5 or later",
        {"Copy flic.bvp SYS:Applications/Brevanta/Plugins/", "(a PREFIX chunk) before the first frame",
         "frame 0 is the first real frame and the last frame is shown", "A file cut short",
         "opens with the frames it holds", "missing part in colour 0", "shown as far as they decode",
@@ -82,10 +82,12 @@ std::vector<Release> Releases() {
   };
   if (EXPECT_SEGLATCH) {
     releases.push_back(
-        {"Seglatch-1.0-x86_64-aros", "Seglatch", "Seglatch", "SeglatchEntry", "util/boot", "1.0", "x86_64-aros",
+        {"seglatch-x86_64-aros", "Seglatch", "Seglatch", "SeglatchEntry", "util/boot", "1.0", "x86_64-aros",
          "the emulator C:Vortan",
          {"OWB, Bin, MCA or MPl", "ABI version 11", "While C:Vortan is missing", "routes do not start",
-          "prints nothing when it starts", "Copy Seglatch C:", "add the same line to S:User-Startup: Run >NIL: Seglatch",
+          "prints nothing when it starts", "Copy Seglatch C:",
+          "add these two lines to S:User-Startup: Run >NIL: Seglatch Wait 1", "object is not of required type",
+          "Ctrl-C ends it all the same", "ends only when it can do so safely", "leaves 64 bytes of memory",
           "Ctrl-C is ignored while another program's patch sits on top of LoadSeg",
           "Quit the other program, or remove its patch, first; then send Ctrl-C (Break) to Seglatch again",
           "Break <process number>"},
@@ -100,6 +102,16 @@ std::string Flattened(const std::string& text) {
   std::string flat;
   for (std::string word; in >> word;) flat += (flat.empty() ? "" : " ") + word;
   return flat;
+}
+
+// The uploader the release test gives scripts/dist, as `make dist UPLOADER=...` does.
+const char kUploader[] = "release-test@example.org (Release Test)";
+
+RunSettings WithUploader(const std::string& distDir, const std::string& uploader = kUploader) {
+  RunSettings settings;
+  settings.environment.push_back("DIST_DIR=" + distDir);
+  settings.environment.push_back("UPLOADER=" + uploader);
+  return settings;
 }
 
 RunResult Shell(const std::string& command) { return RunProgram({"/bin/sh", "-c", command}); }
@@ -256,9 +268,7 @@ class Dist : public ::testing::Test {
                   " " + Quoted(build + "/" + release.binary);
     }
     prepared_ = Shell("cd " + Quoted(scratch_->path()) + " && " + commands);
-    RunSettings settings;
-    settings.environment.push_back("DIST_DIR=" + *scratch_ / "dist");
-    made_ = RunProgram({kRepo + "/scripts/dist", build}, settings);
+    made_ = RunProgram({kRepo + "/scripts/dist", build}, WithUploader(*scratch_ / "dist"));
     for (const Release& release : Releases()) {
       std::string archive = Archive(release);
       std::string into = "x/" + release.name;
@@ -322,9 +332,8 @@ TEST_F(Dist, ReadmesStartWithTheAminetFieldsAndStateTheBinarysVersion) {
     std::vector<std::string> head = Lines(readme);
     ASSERT_GE(head.size(), 8u);
     EXPECT_NE(FieldValue(head[0], "Short"), "");
-    EXPECT_LE(head[0].size(), std::string("Short:        ").size() + 40) << "Aminet keeps Short to 40 characters";
     EXPECT_NE(FieldValue(head[1], "Author"), "");
-    EXPECT_NE(FieldValue(head[2], "Uploader"), "");
+    EXPECT_EQ(FieldValue(head[2], "Uploader"), kUploader);
     EXPECT_EQ(FieldValue(head[3], "Type"), release.type);
     EXPECT_EQ(FieldValue(head[4], "Version"), release.version);
     EXPECT_EQ(FieldValue(head[5], "Architecture"), release.architecture);
@@ -334,6 +343,62 @@ TEST_F(Dist, ReadmesStartWithTheAminetFieldsAndStateTheBinarysVersion) {
     std::string version = VersionOf(Shipped(release));
     EXPECT_EQ(version, release.binary + " " + release.version + " " + (release.binary == "Seglatch" ? "(18.12.26)" : "(18.05.23)"));
     EXPECT_NE(readme.find(version), std::string::npos) << release.binary << " is " << version;
+  }
+}
+
+bool AminetNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+}
+
+// Aminet's rules for uploads: file names of at most 30 characters with the
+// suffix, in lowercase letters, digits, '.', '_' and '-', and no version in
+// them; Short of at most 40 characters naming no version or platform; every
+// readme line within 78 columns.
+TEST_F(Dist, ArchivesAndReadmesKeepAminetsRules) {
+  for (const Release& release : Releases()) {
+    SCOPED_TRACE(release.name);
+    for (const std::string& file : {Archive(release), *scratch_ / ("dist/" + release.name + ".readme")}) {
+      std::string name = file.substr(file.rfind('/') + 1);
+      EXPECT_LE(name.size(), 30u) << name;
+      EXPECT_TRUE(std::all_of(name.begin(), name.end(), AminetNameCharacter)) << name;
+    }
+    EXPECT_EQ(release.name.find(release.version), std::string::npos) << "the version belongs in Version:";
+    std::vector<std::string> lines = Lines(Readme(release));
+    std::string shortText = FieldValue(lines[0], "Short");
+    EXPECT_LE(shortText.size(), 40u) << shortText;
+    for (const std::string& word : {release.version, std::string("AROS"), std::string("aros"), std::string("i386"),
+                                    std::string("x86"), std::string("bit")}) {
+      EXPECT_EQ(shortText.find(word), std::string::npos) << "Short names " << word;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_LE(lines[i].size(), 78u) << "line " << i + 1 << ": " << lines[i];
+      EXPECT_EQ(lines[i].find('\t'), std::string::npos) << "line " << i + 1;
+    }
+  }
+}
+
+// Without an uploader's address, nothing is written: no placeholder is made up.
+TEST(DistUploader, RefusesAMissingOrMalformedUploaderBeforeWritingAnything) {
+  const struct {
+    const char* uploader;
+    const char* message;
+  } cases[] = {
+      {"", "dist: UPLOADER is not set; Aminet wants the uploader's email address with the name in parentheses"},
+      {"The flic.bvp developers", "dist: UPLOADER is 'The flic.bvp developers', not an email address"},
+      {"someone@example.org", "not an email address with the name in parentheses"},
+      {"someone@localhost (Some One)", "not an email address with the name in parentheses"},
+      {"Some One <someone@example.org>", "not an email address with the name in parentheses"},
+      {"someone@example.org (Some One)\nShort: x", "not an email address with the name in parentheses"},
+      {"someone@example.org (A name so long that the readme line passes seventy-eight)", "longer than 64"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uploader);
+    ScratchDir scratch;
+    RunResult made = RunProgram({kRepo + "/scripts/dist", kBuild}, WithUploader(scratch / "dist", c.uploader));
+    EXPECT_EQ(made.exitCode, 1);
+    EXPECT_NE(made.err.find(c.message), std::string::npos) << made.err;
+    EXPECT_EQ(made.out, "");
+    EXPECT_TRUE(scratch.Entries("").empty()) << "something was written";
   }
 }
 
@@ -396,9 +461,7 @@ TEST_F(Dist, RefusesABinaryWhoseVersionDiffersFromItsReadme) {
   std::string build = other / "build";
   ASSERT_EQ(Shell("mkdir " + Quoted(build) + " && ln -s " + Quoted(kBuild + "/make_icon") + " " + Quoted(build)).exitCode, 0);
   other.Write("build/flic.bvp", module);
-  RunSettings settings;
-  settings.environment.push_back("DIST_DIR=" + other / "dist");
-  RunResult made = RunProgram({kRepo + "/scripts/dist", build}, settings);
+  RunResult made = RunProgram({kRepo + "/scripts/dist", build}, WithUploader(other / "dist"));
   EXPECT_NE(made.exitCode, 0);
   EXPECT_NE(made.err.find("flic.bvp says 'flic.bvp 1.3 (18.05.23)' but the readme states 'flic.bvp 1.2 (18.05.23)'"),
             std::string::npos) << made.err;

@@ -39,6 +39,12 @@ TEST(FlicLayout, HeaderFieldsAndChunkFraming) {
   EXPECT_EQ(U32(b, 150), 10u);
   EXPECT_EQ(U16(b, 154), kPrefixType);
   EXPECT_EQ(b[156], 0xAB);
+  std::vector<ChunkPlace> places = file.ChunkPlaces();
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0].start, 128u);
+  EXPECT_EQ(places[0].end, 150u);
+  EXPECT_EQ(places[1].start, 150u);
+  EXPECT_EQ(places[1].end, b.size());
 }
 
 TEST(FlicLayout, OverriddenFieldsAreWrittenAsGiven) {
@@ -64,6 +70,11 @@ TEST(FlicLayout, OverriddenFieldsAreWrittenAsGiven) {
   EXPECT_EQ(b[next - 1], 9);
   EXPECT_EQ(U32(b, next), 7u);  // raw frame body of one byte
   EXPECT_EQ(b[next + 6], 7);
+  std::vector<ChunkPlace> places = file.ChunkPlaces();  // where the bytes lie, whatever the size fields say
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0].end, next);
+  EXPECT_EQ(places[1].start, next);
+  EXPECT_EQ(places[1].end, b.size());
   EXPECT_EQ(Truncate(b, 130).size(), 130u);
   EXPECT_EQ(Truncate(b, 100000).size(), b.size());
 }

@@ -1,6 +1,7 @@
 // What the host under test grants, chosen by the input's final bytes: the
 // host and interface versions, the allocation cap, one failing allocation and
-// the open values that send the plug-in down the open-tags path.
+// the open values that send the plug-in down the open-tags path, and where a
+// seek past the end leaves the file.
 #pragma once
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -20,6 +21,7 @@ struct HostChoice {
   size_t failingAllocation;  // 1-based over the host's malloc/calloc calls; 0: none
   bv::Word firstOpenValue;   // AnimInfo words 6 and 12 before OpenAnim
   bv::Word secondOpenValue;
+  bool seeksLikeAros;  // a seek past the end fails, as AmigaDOS's does
 
   bool announcesFileType() const { return version > 5 || (version == 5 && revision > 2); }
   // Whether an open of this host passes the open values as tags.

@@ -262,9 +262,16 @@ std::vector<Seed> Seeds(bool amplification) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char usage[] =
+      "usage: make_seed_corpus [--amplification] DIRECTORY\n"
+      "Writes the fuzzer's seed files into DIRECTORY; --amplification adds the heads of the amplification files.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   bool amplification = argc == 3 && std::strcmp(argv[1], "--amplification") == 0;
-  if (argc != 2 && !amplification) {
-    std::fprintf(stderr, "usage: %s [--amplification] <directory>\n", argv[0]);
+  if ((argc != 2 && !amplification) || argv[argc - 1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   for (const auto& seed : Seeds(amplification)) {

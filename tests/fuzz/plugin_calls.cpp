@@ -1,5 +1,6 @@
 #include "plugin_calls.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,7 @@ bv::Word CountingSeek(bv::HostFile file, bv::Word position, bv::Word mode) {
 }  // namespace
 
 void Fail(const char* what) {
-  std::fprintf(stderr, "flic_fuzz: %s\n", what);
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
   std::abort();
 }
 

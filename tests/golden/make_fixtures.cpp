@@ -4,6 +4,7 @@
 // For every fixture NAME it writes OUTDIR/NAME and OUTDIR/NAME.expected, the
 // latter in the golden format (frame, index hash, palette hash).
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -266,9 +267,17 @@ bool WriteMore(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool more = argc == 3 && std::string(argv[2]) == "--more";
-  if (argc != 2 && !more) {
-    std::fprintf(stderr, "usage: %s OUTDIR [--more]\n", argv[0]);
+  const char usage[] =
+      "usage: make_fixtures OUTDIR [--more]\n"
+      "Writes the FLIC writer's files whose frames the golden test compares into OUTDIR;\n"
+      "--more also writes the extra animations that shrunk-agreement uses.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  bool more = argc == 3 && std::strcmp(argv[2], "--more") == 0;
+  if ((argc != 2 && !more) || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   bool ok = Write(argv[1], "writer-all-kinds.flc", AllKindsFlc()) &&

@@ -9,12 +9,6 @@
 
 namespace {
 
-struct Request {
-    const char *name;
-    const char *full_path;
-    bool routable;
-};
-
 const Request REQUESTS[] = {
     {"Work:Apps/MPlan", "Work:Apps/MPlan", true},
     {"Game", "Work:Apps/Game", true},  // ABI version 11, relative
@@ -22,24 +16,18 @@ const Request REQUESTS[] = {
     {"C:Vortan", VORTAN_FULL_PATH, false},
 };
 
-class Concurrency : public PlatformFixture {
+// Uniprocessor: Forbid keeps the callers out while the vector changes. SMP:
+// it does not, and the callers run on throughout install and removal.
+class Concurrency : public PlatformFixture, public ::testing::WithParamInterface<bool> {
 protected:
     // Checks one result; returns whether it came through the emulator.
     bool Check(const Request &request, BPTR segments)
     {
-        std::optional<LoadedProgram> program = platform.Program(segments);
-        if (!program)
-            return Fail(request, "no segments");
-        VortanRecord *record = EmulatorRecord(segments);
-        if (record && record->calls > 0) {
-            if (!request.routable || record->calls != 1 || std::string(record->path_copy) != request.full_path ||
-                record->marker != HANDOFF_MARKER || record->length != HANDOFF_LENGTH)
-                return Fail(request, "wrong hand-off");
-            return true;
-        }
-        if (program->full_path != request.full_path)
-            Fail(request, "loaded " + program->full_path);
-        return false;
+        bool through_emulator;
+        std::string wrong = WrongResult(request, segments, through_emulator);
+        if (!wrong.empty())
+            Fail(request, wrong);
+        return through_emulator && wrong.empty();
     }
 
     bool Fail(const Request &request, const std::string &what)
@@ -93,8 +81,10 @@ void WaitForCalls(std::atomic<int> &calls, int more)
         std::this_thread::sleep_for(1ms);
 }
 
-TEST_F(Concurrency, EveryCallGetsTheRightResultAcrossInstallAndRemoval)
+TEST_P(Concurrency, EveryCallGetsTheRightResultAcrossInstallAndRemoval)
 {
+    if (GetParam())
+        platform.UseSmp();
     WriteFile("Work:Apps/MPlan", ProgramFile(ELFOSABI_AROS_VALUE, 1));
     WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
     WriteFile("Work:Apps/Plain", ProgramFile(ELFOSABI_AROS_VALUE, 1));
@@ -117,5 +107,8 @@ TEST_F(Concurrency, EveryCallGetsTheRightResultAcrossInstallAndRemoval)
     EXPECT_TRUE(failures.empty()) << failures.size() << " wrong results, first: " << failures.front();
     EXPECT_GT(routed.load(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cpus, Concurrency, ::testing::Values(false, true),
+                         [](const auto &info) { return std::string(info.param ? "Smp" : "Uniprocessor"); });
 
 }  // namespace

@@ -7,8 +7,24 @@
 
 namespace {
 
-const size_t SEGMENT_HEADER = 16;  // size word, then the link field
-const uint64_t PAGE = 4096;  // segments start in the first page of their mapping
+const size_t SIZE_WORD = 4;
+const size_t SEGMENT_HEADER = SIZE_WORD + 8;  // size word, then the link field
+const size_t CODE_JUMP = 13;                   // movabs $code,%r11; jmp *%r11
+const uint64_t PAGE = 4096;  // segments start at the start of their mapping
+
+uint64_t RoundUp(uint64_t value, uint64_t align)
+{
+    return (value + align - 1) / align * align;
+}
+
+// movabs $target,%r11; jmp *%r11
+void WriteCodeJump(uint8_t *at, uintptr_t target)
+{
+    const uint8_t movabs_r11[] = {0x49, 0xBB}, jmp_r11[] = {0x41, 0xFF, 0xE3};
+    std::memcpy(at, movabs_r11, 2);
+    std::memcpy(at + 2, &target, 8);
+    std::memcpy(at + 10, jmp_r11, 3);
+}
 
 template <typename T>
 bool ReadAt(const std::vector<uint8_t> &file, uint64_t offset, T &value)
@@ -72,19 +88,22 @@ private:
 
     bool MapSegments()
     {
-        uint64_t *previous_link = nullptr;
+        uint8_t *previous_link = nullptr;
         for (size_t i = 0; i < sections_.size(); i++) {
             const Elf64_Shdr &section = sections_[i];
             if (!(section.sh_flags & SHF_ALLOC) || section.sh_size == 0)
                 continue;
-            uint8_t *contents = MapSegment(section);
+            if (section.sh_flags & SHF_EXECINSTR)
+                code_seen_ = true;
+            uint8_t *link = nullptr;
+            uint8_t *contents = MapSegment(section, link);
             if (!contents)
                 return false;
-            uint64_t *link = reinterpret_cast<uint64_t *>(contents - 8);
+            SegList value = reinterpret_cast<uintptr_t>(link);
             if (previous_link)
-                *previous_link = reinterpret_cast<uintptr_t>(link);
+                std::memcpy(previous_link, &value, 8);
             else
-                first_ = reinterpret_cast<uintptr_t>(link);
+                first_ = value;
             previous_link = link;
             addresses_[i] = reinterpret_cast<uintptr_t>(contents);
         }
@@ -93,9 +112,12 @@ private:
         return true;
     }
 
-    uint8_t *MapSegment(const Elf64_Shdr &section)
+    // The segment as the platform lays it out: size word and link at the
+    // start of the mapping, the contents after them, or after the jump for
+    // code; from the first code section on, contents keep their alignment.
+    uint8_t *MapSegment(const Elf64_Shdr &section, uint8_t *&link_field)
     {
-        uint64_t align = section.sh_addralign < SEGMENT_HEADER ? SEGMENT_HEADER : section.sh_addralign;
+        uint64_t align = section.sh_addralign < 1 ? 1 : section.sh_addralign;
         if (align > PAGE || (align & (align - 1)) != 0) {
             Fail("unsupported section alignment");
             return nullptr;
@@ -105,16 +127,21 @@ private:
             Fail("section contents outside the file");
             return nullptr;
         }
-        // The contents follow the header directly, at their alignment.
-        uint64_t total = SEGMENT_HEADER + section.sh_size;
-        uint8_t *mapping = static_cast<uint8_t *>(MapSegmentMemory(align - SEGMENT_HEADER + total, placement_));
-        if (!mapping) {
+        bool aligned = code_seen_ && align >= 2, code = section.sh_flags & SHF_EXECINSTR;
+        uint64_t start = SEGMENT_HEADER + (aligned && code ? CODE_JUMP : 0);
+        uint64_t offset = aligned ? RoundUp(start, align) : start;
+        uint64_t total = offset + section.sh_size;
+        uint8_t *segment = static_cast<uint8_t *>(MapSegmentMemory(total, placement_));
+        if (!segment) {
             Fail("no memory for a segment");
             return nullptr;
         }
-        uint8_t *segment = mapping + align - SEGMENT_HEADER;
-        std::memcpy(segment, &total, 8);
-        uint8_t *contents = segment + SEGMENT_HEADER;
+        uint32_t size_word = uint32_t(total);
+        std::memcpy(segment, &size_word, SIZE_WORD);
+        link_field = segment + SIZE_WORD;
+        uint8_t *contents = segment + offset;
+        if (aligned && code)
+            WriteCodeJump(segment + SEGMENT_HEADER, reinterpret_cast<uintptr_t>(contents));
         if (has_bytes)
             std::memcpy(contents, file_.data() + section.sh_offset, section.sh_size);
         return contents;
@@ -221,6 +248,7 @@ private:
     };
     std::map<size_t, SymbolValues> symbol_values_;
     SegList first_ = 0;
+    bool code_seen_ = false;
 };
 
 }  // namespace
@@ -234,11 +262,17 @@ SegList LoadElfObject(const std::vector<uint8_t> &file, LoadedImage &image, std:
 void UnloadSegments(SegList segments)
 {
     while (segments) {
-        uint64_t *link = reinterpret_cast<uint64_t *>(segments);
-        uintptr_t segment = reinterpret_cast<uintptr_t>(link - 1);
-        uintptr_t mapping = segment & ~(PAGE - 1);
-        uint64_t size = link[-1];
-        segments = link[0];
-        UnmapSegmentMemory(reinterpret_cast<void *>(mapping), segment - mapping + size);
+        uint8_t *segment = reinterpret_cast<uint8_t *>(segments) - SIZE_WORD;
+        uint32_t size;
+        std::memcpy(&size, segment, SIZE_WORD);
+        segments = NextSegment(segments);
+        UnmapSegmentMemory(segment, size);
     }
+}
+
+SegList NextSegment(SegList segments)
+{
+    SegList next;
+    std::memcpy(&next, reinterpret_cast<const void *>(segments), 8);
+    return next;
 }

@@ -1,7 +1,12 @@
 // Loads an ELF64 x86-64 relocatable object the way the platform loads a
 // program: one segment per allocated section of non-zero size, in section
-// order, each a size word, an 8-byte link to the next segment's link and
-// then the contents. The segment list points to the first link field.
+// order, each a 4-byte size word, an 8-byte link to the next segment's link
+// (packed, so links lie 4 bytes off an 8-byte boundary) and then the
+// contents. A code segment's contents begin with a 13-byte jump
+// (movabs $code,%r11; jmp *%r11) to the section's code, placed at its
+// alignment after the jump; from the first code segment on, other sections
+// are placed at their alignment too. The segment list points to the first
+// link field.
 #pragma once
 
 #include "segment_memory.h"
@@ -24,7 +29,11 @@ SegList LoadElfObject(const std::vector<uint8_t> &file, LoadedImage &image, std:
 
 void UnloadSegments(SegList segments);
 
-// The first segment's contents: where a program is entered.
+// The segment after segments, 0 at the end; links need not be aligned.
+SegList NextSegment(SegList segments);
+
+// The first segment's contents: where a program is entered (for a program
+// whose first section is code, the jump to that code).
 inline uintptr_t ProgramEntryAddress(SegList segments)
 {
     return segments + 8;

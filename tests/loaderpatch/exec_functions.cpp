@@ -1,7 +1,11 @@
 // exec.library as the command uses it.
 #include "sim_platform.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+const std::chrono::milliseconds SMP_SETFUNCTION_TAIL{2};
 
 static Library *OpenLibrary(const char *name, ULONG, Library *SysBase)
 {
@@ -24,11 +28,16 @@ static void CloseLibrary(Library *library, Library *SysBase)
         HeaderOf(library).open_count--;
 }
 
+// On SMP the other CPUs run on while SetFunction finishes its work after
+// the vector has changed.
 static APTR SetFunction(Library *library, LONG offset, APTR function, Library *SysBase)
 {
-    EnterLibrary(SysBase);
+    Platform &platform = EnterLibrary(SysBase);
     APTR *slot = reinterpret_cast<APTR *>(reinterpret_cast<char *>(library) + offset);
-    return ExchangeVector(slot, function);
+    APTR previous = ExchangeVector(slot, function);
+    if (platform.Smp())
+        std::this_thread::sleep_for(SMP_SETFUNCTION_TAIL);
+    return previous;
 }
 
 static void Forbid(Library *SysBase)

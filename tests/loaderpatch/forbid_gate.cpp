@@ -4,11 +4,13 @@
 
 void ForbidGate::WaitTurn(std::unique_lock<std::mutex> &lock, const SimTask *task)
 {
-    released_.wait(lock, [&] { return owner_ == nullptr || owner_ == task; });
+    released_.wait(lock, [&] { return smp_ || owner_ == nullptr || owner_ == task; });
 }
 
 void ForbidGate::Forbid(const SimTask *task)
 {
+    if (smp_)
+        return;
     std::unique_lock<std::mutex> lock(mutex_);
     WaitTurn(lock, task);
     owner_ = task;
@@ -17,6 +19,8 @@ void ForbidGate::Forbid(const SimTask *task)
 
 void ForbidGate::Permit(const SimTask *task)
 {
+    if (smp_)
+        return;
     std::unique_lock<std::mutex> lock(mutex_);
     if (owner_ != task || depth_ == 0)
         return;

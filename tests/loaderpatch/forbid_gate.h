@@ -1,10 +1,12 @@
 // Forbid/Permit between simulated tasks. While one task holds Forbid, every
 // other task that calls through a library vector waits at the call until
-// the holder's last Permit.
+// the holder's last Permit. In SMP mode Forbid holds only the caller's own
+// CPU: the other tasks, on other CPUs, go on at once.
 #pragma once
 
 #include "sim_types.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,6 +19,8 @@ public:
     // Reads a vector at a moment when no other task holds Forbid.
     APTR ReadVector(const SimTask *task, APTR *slot);
     bool HeldBy(const SimTask *task);
+    void UseSmp() { smp_ = true; }
+    bool Smp() const { return smp_; }
 
 private:
     void WaitTurn(std::unique_lock<std::mutex> &lock, const SimTask *task);
@@ -25,4 +29,5 @@ private:
     std::condition_variable released_;
     const SimTask *owner_ = nullptr;
     int depth_ = 0;
+    std::atomic<bool> smp_{false};
 };

@@ -37,3 +37,22 @@ VortanRecord *PlatformFixture::EmulatorRecord(BPTR segments)
         return nullptr;
     return reinterpret_cast<VortanRecord *>(program->image.symbols.at("vortan_record"));
 }
+
+std::string PlatformFixture::WrongResult(const Request &request, BPTR segments, bool &routed)
+{
+    routed = false;
+    std::optional<LoadedProgram> program = platform.Program(segments);
+    if (!program)
+        return "no segments";
+    VortanRecord *record = EmulatorRecord(segments);
+    if (record && record->calls > 0) {
+        routed = true;
+        if (!request.routable || record->calls != 1 || std::string(record->path_copy) != request.full_path ||
+            record->marker != HANDOFF_MARKER || record->length != HANDOFF_LENGTH)
+            return "wrong hand-off";
+        return "";
+    }
+    if (program->full_path != request.full_path)
+        return "loaded " + program->full_path;
+    return "";
+}

@@ -12,6 +12,14 @@ const char *const VORTAN_FULL_PATH = "System:C/Vortan";
 const unsigned long HANDOFF_MARKER = 0xFE00FE00FE00FE01UL;
 const unsigned int HANDOFF_LENGTH = 0xFFFFFFFFU;
 
+// A LoadSeg request and what it must give: the program at full_path, or,
+// when routable, possibly the emulator handed full_path.
+struct Request {
+    const char *name;
+    const char *full_path;
+    bool routable;
+};
+
 class PlatformFixture : public ::testing::Test {
 protected:
     PlatformFixture();
@@ -31,6 +39,10 @@ protected:
 
     // The emulator's record in a loaded emulator, null for other programs.
     VortanRecord *EmulatorRecord(BPTR segments);
+
+    // What is wrong with segments as the result of request, "" when nothing
+    // is; routed tells whether they came through the emulator.
+    std::string WrongResult(const Request &request, BPTR segments, bool &routed);
 
     Platform platform;
 

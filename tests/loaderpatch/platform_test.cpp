@@ -9,8 +9,15 @@ using namespace std::chrono_literals;
 
 using PlatformTest = PlatformFixture;
 
-TEST_F(PlatformTest, ForbidKeepsOtherTasksFromCallingThroughVectors)
+// Uniprocessor: Forbid keeps every other task from calling through a
+// vector until Permit. SMP: it holds only the caller's own CPU.
+class ForbidOn : public PlatformFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ForbidOn, KeepsOtherTasksFromCallingThroughVectorsOnOneCpuOnly)
 {
+    bool smp = GetParam();
+    if (smp)
+        platform.UseSmp();
     SimTask holder("holder", "Work:"), caller("caller", "Work:");
     std::promise<void> forbidden, release;
     holder.Start([&] {
@@ -25,12 +32,18 @@ TEST_F(PlatformTest, ForbidKeepsOtherTasksFromCallingThroughVectors)
         CallVector<char *, const char *>(DOSBase(), dos_vector::FilePart, "Work:x");
         return 0;
     });
-    EXPECT_FALSE(caller.EndsWithin(100ms)) << "called through a vector under another task's Forbid";
+    if (smp)
+        EXPECT_TRUE(caller.EndsWithin(2s)) << "held up by a Forbid on another CPU";
+    else
+        EXPECT_FALSE(caller.EndsWithin(100ms)) << "called through a vector under another task's Forbid";
     release.set_value();
     EXPECT_TRUE(caller.EndsWithin(2s));
     holder.Result();
     caller.Result();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cpus, ForbidOn, ::testing::Values(false, true),
+                         [](const auto &info) { return std::string(info.param ? "Smp" : "Uniprocessor"); });
 
 TEST_F(PlatformTest, NamesResolveInTheCallingTasksDirectoryToFullPaths)
 {

@@ -4,7 +4,7 @@ void RoutingFixture::SetUp()
 {
     command.emplace(platform);
     ASSERT_TRUE(command->WaitsWithin(5s));
-    ASSERT_EQ(LoadSegVector(), command->Replacement());
+    ASSERT_NE(LoadSegVector(), SystemLoader());
     NewSystemLoads();
 }
 

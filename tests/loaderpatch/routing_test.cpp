@@ -23,6 +23,7 @@ const uint8_t NONE = ELFOSABI_NONE_VALUE;
 const RoutingCase ROUTING[] = {
     {"AbiVersion11", "Work:Apps/Game", Content::Program, AROS, 11, "Work:Apps/Game", "Work:Apps/Game", false},
     {"AbiVersion11FullPathFromLock", "C:Game", Content::Program, AROS, 11, "C:Game", "System:C/Game", false},
+    {"VolumeNameForSYS", "SYS:T/hello11", Content::Program, AROS, 11, "SYS:T/hello11", "System:T/hello11", false},
     {"AbiVersion1", "Work:Apps/Game", Content::Program, AROS, 1, "Work:Apps/Game", nullptr, true},
     {"AbiVersion12", "Work:Apps/Game", Content::Program, AROS, 12, "Work:Apps/Game", nullptr, true},
     {"OsAbi0Version11", "Work:Apps/Game", Content::Program, NONE, 11, "Work:Apps/Game", nullptr, true},

@@ -14,7 +14,6 @@ SeglatchRun::SeglatchRun(Platform &platform, std::string arguments)
     segments_ = platform_.LoadProgram("C:Seglatch");
     if (!segments_)
         throw std::runtime_error("Seglatch does not load: " + platform_.LastLoadError());
-    replacement_ = reinterpret_cast<APTR>(platform_.Program(segments_)->image.symbols.at("Dos_25_MyLoadSeg"));
 
     ProgramStart start = reinterpret_cast<ProgramStart>(ProgramEntryAddress(segments_));
     Library *SysBase = platform_.SysBase();
@@ -51,7 +50,14 @@ bool SeglatchRun::WaitsWithin(std::chrono::milliseconds timeout)
             return false;
         std::this_thread::sleep_for(1ms);
     }
+    if (!replacement_)
+        replacement_ = platform_.Dos().Vector(dos_vector::LoadSeg);
     return true;
+}
+
+BPTR SeglatchRun::Segments() const
+{
+    return segments_;
 }
 
 void SeglatchRun::Unload()

@@ -16,8 +16,10 @@ public:
     // Breaks a command still running and unloads it.
     ~SeglatchRun();
 
-    // Its replacement loader, as loaded.
+    // What it put into vector 25, as seen the first time it waited.
     APTR Replacement() const;
+    // Its segment list, 0 once unloaded.
+    BPTR Segments() const;
     bool WaitsWithin(std::chrono::milliseconds timeout);
     void Signal(ULONG signals) { task_->Signal(signals); }
     bool EndsWithin(std::chrono::milliseconds timeout) { return task_->EndsWithin(timeout); }

@@ -1,16 +1,19 @@
 #include "sim_platform.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/mman.h>
 
-const int EXEC_HIGHEST_VECTOR = exec_vector::OpenLibrary;
+const int EXEC_HIGHEST_VECTOR = exec_vector::CacheClearU;
 const int DOS_HIGHEST_VECTOR = dos_vector::PutStr;
 
 Platform::Platform()
     : exec_(this, "exec.library", EXEC_HIGHEST_VECTOR), dos_(this, "dos.library", DOS_HIGHEST_VECTOR)
 {
     InstallExecFunctions(exec_);
+    InstallExecMemoryFunctions(exec_);
     InstallDosFileFunctions(dos_);
     InstallDosFunctions(dos_);
 }
@@ -19,6 +22,10 @@ Platform::~Platform()
 {
     for (auto &program : programs_)
         UnloadSegments(program.first);
+    for (const Allocation &allocation : allocations_) {
+        if (!allocation.freed)
+            munmap(reinterpret_cast<void *>(allocation.address), allocation.size);
+    }
 }
 
 Platform &EnterLibrary(Library *base)
@@ -98,4 +105,54 @@ std::string Platform::LastLoadError()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return last_error_;
+}
+
+std::vector<Allocation> Platform::Allocations()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return allocations_;
+}
+
+void Platform::Allocated(const Allocation &allocation)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    allocations_.push_back(allocation);
+}
+
+bool Platform::Freed(uintptr_t address, uintptr_t size)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Allocation &allocation : allocations_) {
+        if (!allocation.freed && allocation.address == address && allocation.size == size) {
+            allocation.freed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool InSegments(SegList segments, uintptr_t address)
+{
+    for (; segments; segments = NextSegment(segments)) {
+        uintptr_t start = segments - 4;
+        uint32_t size;
+        std::memcpy(&size, reinterpret_cast<const void *>(start), 4);
+        if (address >= start && address - start < size)
+            return true;
+    }
+    return false;
+}
+
+bool Platform::IsLiveMemory(uintptr_t address)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Allocation &allocation : allocations_) {
+        if (!allocation.freed && address >= allocation.address && address - allocation.address < allocation.size)
+            return true;
+    }
+    for (const auto &program : programs_) {
+        if (InSegments(program.first, address))
+            return true;
+    }
+    return false;
 }

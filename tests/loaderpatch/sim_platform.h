@@ -24,6 +24,14 @@ struct SystemLoad {
     BPTR segments;
 };
 
+// A block AllocMem handed out.
+struct Allocation {
+    uintptr_t address;
+    uintptr_t size;
+    ULONG requirements;
+    bool freed;
+};
+
 // A segment list the system loader produced and nobody has unloaded yet.
 struct LoadedProgram {
     std::string full_path;
@@ -53,6 +61,19 @@ public:
 
     bool ResolveForCurrentTask(const char *name, std::string &full_path) const;
 
+    // AllocMem's blocks, freed ones included, in the order handed out.
+    std::vector<Allocation> Allocations();
+    void Allocated(const Allocation &allocation);
+    // False when no live block of that address and size exists.
+    bool Freed(uintptr_t address, uintptr_t size);
+    // In a live block or a segment of a program still loaded.
+    bool IsLiveMemory(uintptr_t address);
+
+    // Forbid holds only the caller's CPU from now on; SetFunction then takes
+    // a while after changing the vector, as the other CPUs run meanwhile.
+    void UseSmp() { gate_.UseSmp(); }
+    bool Smp() const { return gate_.Smp(); }
+
     // Test controls.
     bool dos_opens = true;
     Placement placement = Placement::High;  // of the system loader's segments
@@ -75,10 +96,12 @@ private:
     std::mutex mutex_;
     std::vector<SystemLoad> loads_;
     std::map<BPTR, LoadedProgram> programs_;
+    std::vector<Allocation> allocations_;
     std::string last_error_;
 };
 
 void InstallExecFunctions(SimLibrary &exec);
+void InstallExecMemoryFunctions(SimLibrary &exec);
 void InstallDosFileFunctions(SimLibrary &dos);
 void InstallDosFunctions(SimLibrary &dos);
 

@@ -17,6 +17,9 @@ const LONG DOSFALSE = 0;
 const LONG MODE_OLDFILE = 1005;
 const LONG ACCESS_READ = -2;
 
+const ULONG MEMF_PUBLIC = 1U << 0;
+const ULONG MEMF_EXECUTABLE = 1U << 4;
+
 const ULONG SIGBREAKF_CTRL_C = 0x1000;
 const ULONG SIGBREAKF_CTRL_D = 0x2000;
 const ULONG SIGBREAKF_CTRL_E = 0x4000;
@@ -26,11 +29,14 @@ namespace exec_vector {
 enum : int {
     Forbid = 22,
     Permit = 23,
+    AllocMem = 33,
+    FreeMem = 35,
     Wait = 53,
     Signal = 54,
     CloseLibrary = 69,
     SetFunction = 70,
     OpenLibrary = 92,
+    CacheClearU = 106,
 };
 }
 

@@ -9,7 +9,7 @@
 namespace fs = std::filesystem;
 
 static const char *const VOLUME_NAMES[] = {"System", "Work"};
-static const std::map<std::string, std::string> ASSIGNS = {{"C", "System:C"}};
+static const std::map<std::string, std::string> ASSIGNS = {{"C", "System:C"}, {"SYS", "System:"}, {"T", "System:T"}};
 
 Volumes::Volumes()
 {

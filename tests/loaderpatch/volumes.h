@@ -1,6 +1,8 @@
 // The simulated file system: volumes "System" and "Work" in a temporary
-// host directory, and the assign "C:" for "System:C". Names are resolved
-// to full paths with their volume, relative ones against a current dir.
+// host directory, and the assigns "SYS:" (the boot volume, "System:"), "C:"
+// and "T:" for its drawers. Names are resolved to full paths with their
+// volume name, never an assign, as NameFromLock gives them; relative ones
+// against a current dir.
 #pragma once
 
 #include <cstdint>

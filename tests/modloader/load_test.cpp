@@ -120,6 +120,27 @@ TEST(ModuleAlignment, SegmentsKeepTheirSectionsAlignment) {
   EXPECT_EQ(reinterpret_cast<int (*)()>(module->Symbol("sum_table"))(), 36);
 }
 
+// As on the platform, a code hunk starts with a jump (E9 rel32) to its code,
+// which follows at the section's alignment: the hunk's first byte is not
+// the code's.
+TEST(ModuleAlignment, CodeHunkStartsWithAJumpToTheCode) {
+  ObjectImage image = ObjectImage::Fixture("aligned_code");
+  std::string error;
+  auto module = Module::Load(image.bytes, &error);
+  ASSERT_NE(module, nullptr) << error;
+  const size_t text = image.FindSection(".text");
+  size_t segment = 0;
+  for (size_t i = 1; i < text; ++i) {
+    if ((image.Section(i).sh_flags & SHF_ALLOC) && image.Section(i).sh_size != 0) ++segment;
+  }
+  const auto* code = static_cast<const uint8_t*>(module->segments().at(segment).address);
+  const uint8_t* hunk = code - image.Section(text).sh_addralign;
+  int32_t displacement = 0;
+  std::memcpy(&displacement, hunk + 1, sizeof(displacement));
+  EXPECT_EQ(hunk[0], 0xE9);
+  EXPECT_EQ(hunk + 5 + displacement, code);
+}
+
 TEST(ModuleLoadFile, LoadsAFixtureFromDisk) {
   std::string error;
   auto module = Module::LoadFile(std::string(MODLOADER_FIXTURE_DIR) + "/sample.o", &error);

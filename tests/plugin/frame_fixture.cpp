@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace flictest {
@@ -13,6 +14,32 @@ Bytes Pattern(size_t n, uint8_t base) {
 Bytes With(Bytes plane, size_t offset, const Bytes& values) {
   for (size_t i = 0; i < values.size(); ++i) plane.at(offset + i) = values[i];
   return plane;
+}
+
+Bytes ReadFileBytes(const std::string& path) {
+  Bytes bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    int c;
+    while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+FlicFile Noise(int frames, bool isFlc) {
+  flicwriter::Animation animation;
+  animation.width = 64;
+  animation.height = 48;
+  animation.isFlc = isFlc;
+  for (int f = 0; f < frames; ++f) {
+    Bytes plane(64 * 48);
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<uint8_t>((i * 2654435761u + f * 977u) >> 13);
+    animation.frames.push_back(plane);
+    flicwriter::Palette palette{};
+    for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>((i * 0x030201 + f * 0x101010) & 0xFCFCFC);
+    animation.palettes.push_back(palette);
+  }
+  return flicwriter::EncodeAnimation(animation);
 }
 
 FlicFile Animation(int width, int height, std::vector<Chunk> chunks) {
@@ -84,6 +111,43 @@ size_t FrameTest::Rewinds() const {
     if (call.args.at(1) == 128 && call.args.at(2) == 1) ++rewinds;
   }
   return rewinds;
+}
+
+bool Playback::operator==(const Playback& other) const {
+  if (opened != other.opened || frameCount != other.frameCount || frames.size() != other.frames.size()) return false;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Frame8& a = frames[i];
+    const Frame8& b = other.frames[i];
+    if (a.delivered != b.delivered || a.pixels != b.pixels || a.palette != b.palette) return false;
+  }
+  return true;
+}
+
+Playback FrameTest::PlayWithReach(const Bytes& file, testhost::SeekReach reach) {
+  testhost::HostAnswers answers = host.files().answers();
+  testhost::HostAnswers reaching = answers;
+  reaching.reach = reach;
+  host.SetAnswers(reaching);
+  Playback playback;
+  if (bv::AnimHandle* anim = Open(file, "reach.flc")) {
+    playback.opened = true;
+    playback.frameCount = anim->frameCount;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int32_t i = 0; i < anim->frameCount; ++i) playback.frames.push_back(Fetch8(anim, i));
+    }
+    api->CloseAnim(anim);
+  }
+  host.SetAnswers(answers);
+  return playback;
+}
+
+Playback FrameTest::ExpectSameWhereverSeeksReach(const Bytes& file) {
+  Playback pastTheEnd = PlayWithReach(file, testhost::SeekReach::kPastTheEnd);
+  Playback withinTheFile = PlayWithReach(file, testhost::SeekReach::kWithinTheFile);
+  EXPECT_TRUE(pastTheEnd == withinTheFile) << "frames differ where a seek past the end fails: "
+                                           << pastTheEnd.frameCount << " frames against "
+                                           << withinTheFile.frameCount;
+  return pastTheEnd;
 }
 
 }  // namespace flictest

@@ -27,6 +27,13 @@ Bytes Pattern(size_t n, uint8_t base = 0x40);
 // A copy of plane with values written from offset on.
 Bytes With(Bytes plane, size_t offset, const Bytes& values);
 
+// The bytes of a file on disk; empty when it cannot be read.
+Bytes ReadFileBytes(const std::string& path);
+
+// Frames of noise on 64 x 48 with a palette change each, made by the writer:
+// a file several times the host's read-ahead.
+FlicFile Noise(int frames, bool isFlc = true);
+
 // An FLC file of the given size holding these chunks, one frame each.
 FlicFile Animation(int width, int height, std::vector<Chunk> chunks);
 
@@ -50,9 +57,25 @@ struct CanvasCase {
   Bytes expected;  // the canvas afterwards
 };
 
+// What a host sees of a file played in order as 8-bit frames, and once more
+// after the handle's own rewind past the last frame.
+struct Playback {
+  bool opened = false;
+  int32_t frameCount = 0;
+  std::vector<Frame8> frames;
+
+  bool operator==(const Playback& other) const;
+};
+
 class FrameTest : public PluginTest {
  protected:
   void SetUp() override;
+
+  // The playback under the host's answers with the given seek reach.
+  Playback PlayWithReach(const Bytes& file, testhost::SeekReach reach);
+  // The playback, which must be the same whether a seek past the end of the
+  // file goes there or fails and stays; the host's answers are kept.
+  Playback ExpectSameWhereverSeeksReach(const Bytes& file);
 
   // Opens the file, fetches frame `index` as 8-bit indices with its palette,
   // and closes the file again.

@@ -91,7 +91,12 @@ Subchunk Sized(Subchunk subchunk, int32_t size) {
 
 std::vector<Packet> ManyPackets(int n, Packet packet) { return std::vector<Packet>(n, packet); }
 
-TEST_P(HostileTest, GeneratedHostileChunks) {
+struct HostileCase {
+  const char* name;
+  Bytes file;
+};
+
+std::vector<HostileCase> GeneratedHostileCases() {
   Bytes bigRun(300, 0x7F);
   Chunk manySubchunks = Frame({FliCopy(Pattern(4))});
   manySubchunks.countField = 65535;
@@ -103,11 +108,7 @@ TEST_P(HostileTest, GeneratedHostileChunks) {
   Chunk pastTheFile = Frame({FliCopy(Pattern(8))});
   pastTheFile.sizeField = 16 << 20;  // a body the file does not hold
 
-  struct HostileCase {
-    const char* name;
-    Bytes file;
-  };
-  const std::vector<HostileCase> cases = {
+  return {
       {"a subchunk count of 65535", Animation(4, 4, {manySubchunks, manySubchunks}).Serialize()},
       {"subchunk sizes of INT_MAX",
        OneFrame(4, 4, {Sized(Color256({ColorPacket{0, {{1, 2, 3}}, std::nullopt}}), INT_MAX),
@@ -148,7 +149,10 @@ TEST_P(HostileTest, GeneratedHostileChunks) {
        }()},
       {"the widest and shortest canvas", OneFrame(65535, 1, {ByteRunRaw(bigRun), DeltaFliRaw(0, {FliLine{}})})},
   };
-  for (const HostileCase& c : cases) {
+}
+
+TEST_P(HostileTest, GeneratedHostileChunks) {
+  for (const HostileCase& c : GeneratedHostileCases()) {
     SCOPED_TRACE(c.name);
     Exercise(c.file);
     EXPECT_TRUE(host.Clean()) << host.Report();
@@ -256,6 +260,50 @@ TEST_P(HostileTest, EveryByteOfTheChunksDamaged) {
     }
   }
   EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
+// Whether a seek past the end goes there or fails and stays, as on AROS,
+// every hostile file plays the same frames: the malformed samples, the
+// generated cases, the file with every subchunk kind cut at every length
+// and damaged at every byte, and a file several times the host's
+// read-ahead cut at lengths all through it and with each chunk in turn
+// claiming far more than the file holds.
+using SeekReachTest = FrameTest;
+
+TEST_F(SeekReachTest, HostileFilesPlayTheSameWhereverASeekPastTheEndLeavesTheFile) {
+  host.SetLogging(false);
+  for (const HostileCase& c : GeneratedHostileCases()) {
+    SCOPED_TRACE(c.name);
+    ExpectSameWhereverSeeksReach(c.file);
+  }
+  const Bytes allKinds = AllKinds().Serialize();
+  for (size_t length = 0; length <= allKinds.size(); ++length) {
+    SCOPED_TRACE(testing::Message() << "cut at " << length);
+    ExpectSameWhereverSeeksReach(Truncate(allKinds, length));
+  }
+  for (size_t at = 128; at < allKinds.size(); ++at) {
+    SCOPED_TRACE(testing::Message() << "byte " << at << " damaged");
+    Bytes damaged = allKinds;
+    damaged[at] = 0xFF;
+    ExpectSameWhereverSeeksReach(damaged);
+  }
+  const FlicFile noiseFile = Noise(16);
+  const Bytes noise = noiseFile.Serialize();
+  for (size_t length = 0; length <= noise.size(); length += 97) {
+    SCOPED_TRACE(testing::Message() << "noise cut at " << length);
+    ExpectSameWhereverSeeksReach(Truncate(noise, length));
+  }
+  for (size_t chunk = 0; chunk < noiseFile.chunks.size(); ++chunk) {
+    SCOPED_TRACE(testing::Message() << "noise chunk " << chunk << " past the end");
+    FlicFile damaged = noiseFile;
+    damaged.chunks[chunk].sizeField = 0x00F00000;
+    ExpectSameWhereverSeeksReach(damaged.Serialize());
+  }
+  if (!SamplesPresent()) return;
+  for (const std::string& name : FilesIn(Sample("malformed"))) {
+    SCOPED_TRACE(name);
+    ExpectSameWhereverSeeksReach(ReadFileBytes(Sample("malformed/" + name)));
+  }
 }
 
 using testhost::EndOfFileByte;

@@ -1,6 +1,7 @@
 // InitPlugin: the version exchange, the PluginInfo words and the announcement.
 #include <string>
 
+#include "delivery_kernel.h"
 #include "plugin_fixture.h"
 
 namespace flictest {
@@ -40,6 +41,13 @@ TEST_F(InitTest, KeepsTheHostsVersionAndInterface) {
   EXPECT_EQ(plugin.bvver(), 7);
   EXPECT_EQ(plugin.bvrev(), 42);
   EXPECT_EQ(plugin.bvcl(), host.hostInterface());
+}
+
+// The shipped module probes the processor it runs on.
+TEST_F(InitTest, ChoosesTheSse2LoopsWhereTheProcessorHasSse2) {
+  Init();
+  bool sse2 = __builtin_cpu_supports("sse2");  // every such processor has FXSR too
+  EXPECT_EQ(plugin.bvkernel(), sse2 ? bv::kSse2Kernel : bv::kScalarKernel);
 }
 
 TEST_F(InitTest, AnnouncesTheFileTypeFromHostFiveThreeOn) {

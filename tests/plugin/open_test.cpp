@@ -6,12 +6,14 @@
 
 #include "plugin_fixture.h"
 #include "samples.h"
+#include "flic_format.h"
 
 namespace flictest {
 namespace {
 
 using flicwriter::Bytes;
 using flicwriter::FlicFile;
+using flicwriter::Truncate;
 using testhost::Kind;
 using AI = bv::AnimInfo;
 
@@ -56,6 +58,23 @@ std::vector<std::string> ResourceTrace(const testhost::TestHost& host) {
   }
   return trace;
 }
+
+// FGetC calls of the open's search for the file length: each follows a seek
+// from the start to byte 4 or 5 and one to the probed position.
+size_t LengthProbeReads(const testhost::TestHost& host) {
+  const std::vector<testhost::Call>& calls = host.calls();
+  size_t reads = 0;
+  for (size_t i = 2; i < calls.size(); ++i) {
+    const testhost::Call& from = calls[i - 2];
+    bool probe = calls[i].kind == Kind::FGetC && from.kind == Kind::Seek && calls[i - 1].kind == Kind::Seek &&
+                 (from.args[1] == 4 || from.args[1] == 5) && from.args[2] == bv::dos::kFromStart;
+    if (probe) ++reads;
+  }
+  return reads;
+}
+
+// FGetC calls outside the length search.
+size_t FieldReads(const testhost::TestHost& host) { return host.Count(Kind::FGetC) - LengthProbeReads(host); }
 
 using OpenTest = PluginTest;
 
@@ -291,7 +310,8 @@ TEST_F(OpenTest, HostAnsweringZeroAtTheEndStillOpensBoundedly) {
     SCOPED_TRACE(length);
     host.ClearCalls();
     bv::AnimHandle* anim = Open(flicwriter::Truncate(whole, length));
-    EXPECT_LE(host.Count(Kind::FGetC), 16u + 6 * 6) << "the header, a prefix check and at most 5 chunk headers";
+    EXPECT_LE(FieldReads(host), 16u + 6 * 6) << "the header, a prefix check and at most 5 chunk headers";
+    EXPECT_LE(LengthProbeReads(host), 62u) << "31 probes of two reads";
     if (anim == nullptr) continue;
     EXPECT_LE(anim->frameCount, 4);
     api->CloseAnim(anim);
@@ -344,18 +364,79 @@ TEST_F(OpenTest, ChunkReachingPastAnyFileIsTheLast) {
   bv::AnimHandle* anim = Open(hugeNonFrame);
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(animInfo[AI::kFrameCount], 2);
-  EXPECT_EQ(host.Count(Kind::FGetC), 16u + 6 * 3) << "the header, the prefix check, chunks 0 and 1";
+  EXPECT_EQ(FieldReads(host), 16u + 6 * 3) << "the header, the prefix check, chunks 0 and 1";
   Frame8 first = Fetch8(anim, 0);
   EXPECT_EQ(Fetch8(anim, 1).pixels, first.pixels) << "the huge chunk is no frame chunk";
   EXPECT_EQ(anim->nextFrame, 0) << "rewound after it";
   EXPECT_EQ(Fetch8(anim, 0).pixels, first.pixels);
   api->CloseAnim(anim);
 
-  // A frame chunk of that size would need a chunk buffer no host gives.
+  // A frame chunk of that size gets a chunk buffer for what the file holds
+  // of it and a pad of zeros.
   host.ClearCalls();
-  EXPECT_EQ(Open(flicwriter::HugeChunkFile()), nullptr);
-  EXPECT_EQ(host.CallsOf(Kind::Malloc).at(0).args[0], 0x7FFFFFF0 - 6);
-  EXPECT_EQ(host.Count(Kind::FGetC), 16u + 6 * 2) << "the header, the prefix check, chunk 0";
+  const Bytes hugeFrame = flicwriter::HugeChunkFile();
+  anim = Open(hugeFrame);
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(host.CallsOf(Kind::Malloc).at(0).args[0], static_cast<bv::Word>(hugeFrame.size() - 128 - 6 + 256));
+  EXPECT_EQ(FieldReads(host), 16u + 6 * 2) << "the header, the prefix check, chunk 0";
+  EXPECT_EQ(animInfo[AI::kFrameCount], 1);
+  EXPECT_TRUE(Fetch8(anim, 0).delivered);
+  api->CloseAnim(anim);
+}
+
+// The open finds how many bytes the file holds whatever the host's seeks
+// answer and wherever a seek past the end leaves the file, in 31 probes of
+// one or two reads. A host whose FGetC answers 0 at the end shows no end
+// when its seeks go past it, and one byte more when they stop at it.
+TEST_F(OpenTest, FileLengthFoundWhereverASeekPastTheEndLeavesTheFile) {
+  Init();
+  const Bytes whole = SmallFile().Serialize();
+  std::vector<Bytes> files = {Truncate(whole, whole.size() - 1), whole};
+  for (size_t extra : {1u, 999u, 70000u}) {
+    Bytes longer = whole;
+    longer.resize(whole.size() + extra, 0xAF);
+    files.push_back(longer);
+  }
+  using testhost::SeekReach;
+  for (SeekReach reach : {SeekReach::kPastTheEnd, SeekReach::kWithinTheFile}) {
+    for (testhost::SeekAnswer seek : {testhost::SeekAnswer::kOldPosition, testhost::SeekAnswer::kMinusOne}) {
+      for (testhost::EndOfFileByte end : {testhost::EndOfFileByte::kMinusOne, testhost::EndOfFileByte::kZero}) {
+        testhost::HostAnswers answers{testhost::ReadAnswer::kByteCount, seek, end, reach};
+        host.SetAnswers(answers);
+        for (const Bytes& bytes : files) {
+          SCOPED_TRACE(testing::Message() << testhost::Describe(answers) << ", " << bytes.size() << " bytes");
+          host.ClearCalls();
+          bv::AnimHandle* anim = Open(bytes);
+          ASSERT_NE(anim, nullptr);
+          uint32_t expected = static_cast<uint32_t>(bytes.size());
+          if (end == testhost::EndOfFileByte::kZero) {
+            expected = reach == SeekReach::kPastTheEnd ? bv::flic::kLastPosition : expected + 1;
+          }
+          EXPECT_EQ(anim->fileLength, expected);
+          EXPECT_GE(LengthProbeReads(host), 31u);
+          EXPECT_LE(LengthProbeReads(host), 62u);
+          api->CloseAnim(anim);
+        }
+      }
+    }
+  }
+}
+
+// The open costs one header read and one seek per chunk on top of the
+// length search's fixed 31 probes.
+TEST_F(OpenTest, OpenCostIsLinearInTheChunks) {
+  Init();
+  for (size_t chunks : {10u, 1000u, 10000u}) {
+    SCOPED_TRACE(chunks);
+    FlicFile file = SmallFile();
+    file.chunks.assign(chunks, flicwriter::Frame({}));
+    host.ClearCalls();
+    bv::AnimHandle* anim = Open(file);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(FieldReads(host), 16 + 6 + 6 * chunks) << "the header, the prefix check and every chunk header";
+    EXPECT_LE(host.Count(Kind::Seek), 31 * 4 + 3 + chunks) << "the probes, two rewinds, the prefix check, a seek a chunk";
+    api->CloseAnim(anim);
+  }
 }
 
 TEST_F(OpenTest, EveryFailedAllocationIsReleasedInOrder) {

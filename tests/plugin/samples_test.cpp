@@ -1,7 +1,6 @@
 // Real and writer-made files against an independent decoder: every frame's
 // index plane and palette match the golden hashes taken from ffmpeg.
 #include <cctype>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -31,16 +30,6 @@ std::vector<GoldenSource> Sources() {
   return sources;
 }
 
-Bytes ReadWhole(const std::string& path) {
-  Bytes bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(file);
-  }
-  return bytes;
-}
-
 uint64_t ColourHash(const std::vector<uint32_t>& pixels) { return golden::Fnv1a64(pixels.data(), pixels.size() * 4); }
 
 std::vector<uint32_t> Expand(const Frame8& frame) {
@@ -50,7 +39,8 @@ std::vector<uint32_t> Expand(const Frame8& frame) {
   return pixels;
 }
 
-// Every way the host may answer FRead and Seek; FGetC gives -1 at the end.
+// Every way the host may answer FRead and Seek, and each read answer with
+// seeks past the end failing as on AROS; FGetC gives -1 at the end.
 std::vector<testhost::HostAnswers> EveryReadAndSeekAnswer() {
   using testhost::ReadAnswer;
   using testhost::SeekAnswer;
@@ -60,6 +50,8 @@ std::vector<testhost::HostAnswers> EveryReadAndSeekAnswer() {
     for (SeekAnswer seek : {SeekAnswer::kOldPosition, SeekAnswer::kZero, SeekAnswer::kMinusOne, SeekAnswer::kGarbage}) {
       all.push_back({read, seek, testhost::EndOfFileByte::kMinusOne});
     }
+    all.push_back({read, SeekAnswer::kOldPosition, testhost::EndOfFileByte::kMinusOne,
+                   testhost::SeekReach::kWithinTheFile});
   }
   return all;
 }
@@ -90,7 +82,8 @@ class SampleTest : public FrameTest, public testing::WithParamInterface<GoldenSo
   }
 };
 
-// The same frames whatever the host's FRead and Seek answer.
+// The same frames whatever the host's FRead and Seek answer and wherever a
+// seek past the end leaves the file.
 TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
   const GoldenSource& source = GetParam();
   if (!source.writerMade) SKIP_WITHOUT_SAMPLES();
@@ -98,7 +91,7 @@ TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
   std::vector<golden::GoldenFrame> expected = golden::LoadGolden(goldenPath);
   ASSERT_FALSE(expected.empty()) << goldenPath;
   std::string path = source.writerMade ? std::string(GOLDEN_FIXTURE_DIR) + "/" + source.name : Sample(source.name);
-  Bytes bytes = ReadWhole(path);
+  Bytes bytes = ReadFileBytes(path);
   ASSERT_FALSE(bytes.empty()) << path;
   if (auto hash = golden::SourceHash(goldenPath)) {
     ASSERT_EQ(*hash, golden::Fnv1a64(bytes.data(), bytes.size())) << "not the file the golden data describes";
@@ -120,7 +113,7 @@ TEST_F(FrameTest, AFliWithItsByteRunSizeTwoBytesShortPlaysAsAFli) {
   SKIP_WITHOUT_SAMPLES();
   std::string goldenPath = std::string(GOLDEN_DIR) + "/a.fli.golden";
   std::vector<golden::GoldenFrame> expected = golden::LoadGolden(goldenPath);
-  Bytes bytes = ReadWhole(Sample("a.fli"));
+  Bytes bytes = ReadFileBytes(Sample("a.fli"));
   ASSERT_EQ(golden::SourceHash(goldenPath), golden::Fnv1a64(bytes.data(), bytes.size()));
   ASSERT_EQ(bytes.at(922), 0x92);
   ASSERT_EQ(bytes.at(923), 0x14);

@@ -2,6 +2,7 @@
 // body size plus its canvas size, on files built to cost a careless decoder
 // far more. The metered builds count every read and write through the
 // cursor types, so the bound is a count of byte operations, not a time.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,46 @@ TEST_F(WorkBoundTest, EveryFrameCostsAtMostAMultipleOfItsBodyAndCanvas) {
       uint64_t work = Work() - before;
       EXPECT_LE(work, Bound(bodies[i], canvas)) << "frame " << i << ": body " << bodies[i] << ", canvas " << canvas;
     }
+    api->CloseAnim(anim);
+  }
+}
+
+// A body cut short by the end of the file claims zeros it does not hold:
+// a frame costs what the file holds of the body and the canvas, plus the
+// walk over zero subchunk headers up to the subchunk count, however many
+// bytes the chunk claims.
+TEST_F(WorkBoundTest, ACutBodyCostsWhatTheFileHoldsOfIt) {
+  static constexpr int32_t kClaimed = 1000000000;
+  constexpr uint64_t kZeroHeaders = 65535 * 16;  // two walks, a size and a type each
+  auto claiming = [](std::vector<Subchunk> subchunks, std::optional<uint16_t> count = std::nullopt) {
+    subchunks.back().sizeField = kClaimed - 100;  // the last one runs into the zeros (BLACK: 6 bytes on)
+    Chunk frame = Frame(std::move(subchunks));
+    frame.countField = count;
+    frame.sizeField = kClaimed;
+    return Animation(320, 200, {frame}).Serialize();
+  };
+  struct WorkCase {
+    std::string name;
+    Bytes file;
+  };
+  const std::vector<WorkCase> cases = {
+      {"BYTE_RUN", claiming({ByteRunRaw({})})},
+      {"BYTE_RUN cut in a line", claiming({ByteRunRaw({0, 3, 1, 0x80})})},
+      {"FLI_COPY", claiming({FliCopy({1, 2, 3})})},
+      {"DELTA_FLI of 65535 lines", claiming({DeltaFliRaw(0, {}, 65535)})},
+      {"DELTA_FLC of 65535 lines", claiming({DeltaFlcRaw({Line({}, 0x3FFF)}, 65535)})},
+      {"COLOR_256 of 65535 packets", claiming({Subchunk{kColor256, {0xFF, 0xFF, 0, 0, 1}, std::nullopt}})},
+      {"65535 subchunks, the last ones zeros", claiming({FliCopy({1}), Black()}, 65535)},
+  };
+  for (const WorkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bv::AnimHandle* anim = Open(c.file);
+    ASSERT_NE(anim, nullptr);
+    const uint32_t held = static_cast<uint32_t>(c.file.size() - kHeaderSize - kChunkHeaderSize);
+    EXPECT_EQ(anim->chunkBufSize, held + 256) << "what the file holds of the body and a pad of zeros";
+    uint64_t before = Work();
+    EXPECT_TRUE(Fetch8(anim, 0).delivered);
+    EXPECT_LE(Work() - before, Bound(held, 320 * 200) + kZeroHeaders);
     api->CloseAnim(anim);
   }
 }

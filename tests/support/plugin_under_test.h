@@ -9,6 +9,7 @@
 
 #include "anim_handle.h"
 #include "entry_points.h"
+#include "kernel_switch.h"
 #include "work_meter.h"
 
 namespace flictest {
@@ -31,6 +32,11 @@ class PluginUnderTest {
   // The decoder's work so far, in a build that counts it; null otherwise.
   const bv::WorkCount* work() const { return work_; }
 
+  // The frame loops InitPlugin chose (bv::DeliveryKernel).
+  int32_t bvkernel() const { return *bvkernel_; }
+  // The test-only kernel switch, in a build that has it; null otherwise.
+  bv::KernelSwitch* kernelSwitch() const { return switch_; }
+
   // True when every instance starts with zero globals (a freshly loaded module).
   static bool FreshGlobals();
 
@@ -43,6 +49,8 @@ class PluginUnderTest {
   const int32_t* bvrev_ = nullptr;
   bv::HostInterface* const* bvcl_ = nullptr;
   const bv::WorkCount* work_ = nullptr;
+  const int32_t* bvkernel_ = nullptr;
+  bv::KernelSwitch* switch_ = nullptr;
 };
 
 // The nine functions, looked up by name.

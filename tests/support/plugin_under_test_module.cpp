@@ -17,7 +17,9 @@ PluginUnderTest::PluginUnderTest() : module_(new Module) {
   bvcl_ = static_cast<bv::HostInterface* const*>(symbol("bvcl"));
   entry_ = static_cast<const bv::EntryRecord*>(symbol("entry"));
   work_ = static_cast<const bv::WorkCount*>(symbol("bvwork"));  // metered modules only
-  if (entry_ == nullptr || bvver_ == nullptr || bvrev_ == nullptr || bvcl_ == nullptr) {
+  bvkernel_ = static_cast<const int32_t*>(symbol("bvkernel"));
+  switch_ = static_cast<bv::KernelSwitch*>(symbol("bvkernelswitch"));  // switch modules only
+  if (entry_ == nullptr || bvver_ == nullptr || bvrev_ == nullptr || bvcl_ == nullptr || bvkernel_ == nullptr) {
     error_ = "module lacks entry or its globals";
     entry_ = nullptr;
   }

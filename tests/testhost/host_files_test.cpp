@@ -46,6 +46,43 @@ TEST_F(HostFilesTest, SeekFromStartOrCurrentReturnsPreviousPosition) {
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
 
+// Under the AROS reach a seek past the end fails like one before the start;
+// the end itself can be reached. Each case starts from position 4.
+TEST_F(HostFilesTest, SeekWithinTheFileFailsPastTheEnd) {
+  testhost::HostAnswers answers;
+  answers.reach = testhost::SeekReach::kWithinTheFile;
+  host.SetAnswers(answers);
+  const SeekCase cases[] = {
+      {10, bv::dos::kFromStart, 4, 10}, {11, bv::dos::kFromStart, -1, 4}, {6, bv::dos::kFromCurrent, 4, 10},
+      {7, bv::dos::kFromCurrent, -1, 4}, {-5, bv::dos::kFromCurrent, -1, 4}, {0, bv::dos::kFromStart, 4, 0},
+  };
+  for (const SeekCase& c : cases) {
+    bv::HostFile file = dos.Open("ten");
+    dos.Seek(file, 4, bv::dos::kFromStart);
+    EXPECT_EQ(dos.Seek(file, c.position, c.mode), c.result) << "seek " << c.position << " mode " << c.mode;
+    EXPECT_EQ(host.Position(file), c.positionAfter) << "seek " << c.position << " mode " << c.mode;
+    EXPECT_EQ(dos.FGetC(file), c.positionAfter < 10 ? c.positionAfter : -1);
+    dos.Close(file);
+  }
+
+  // After FGetC a failed seek leaves the file where the read-ahead got to.
+  testhost::HostFiles::Bytes big(10000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i / 16);
+  host.AddFile("big", big);
+  bv::HostFile file = dos.Open("big");
+  EXPECT_EQ(dos.FGetC(file), 0);
+  EXPECT_EQ(dos.Seek(file, 20000, bv::dos::kFromStart), -1);
+  EXPECT_EQ(host.Position(file), testhost::kReadAhead);
+  EXPECT_EQ(dos.Seek(file, 9990, bv::dos::kFromStart), testhost::kReadAhead);
+  EXPECT_EQ(dos.FGetC(file), (9990 / 16) & 0xFF);
+  EXPECT_EQ(dos.Seek(file, 11, bv::dos::kFromCurrent), -1);
+  EXPECT_EQ(host.Position(file), 10000) << "a read-ahead ends at the end of the file";
+  EXPECT_EQ(dos.Seek(file, -10001, bv::dos::kFromCurrent), -1);
+  EXPECT_EQ(host.Position(file), 10000);
+  dos.Close(file);
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
 TEST_F(HostFilesTest, ReadAndFGetCStopAtTheEnd) {
   bv::HostFile file = dos.Open("ten");
   uint8_t buffer[16] = {};

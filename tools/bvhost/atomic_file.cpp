@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output_target.h"
+
 namespace bvhost {
 namespace {
 
@@ -47,10 +49,28 @@ mode_t FileMode() {
   return 0666 & ~mask;
 }
 
+// A device, a pipe or /dev/stdout: written where it is, as no rename can
+// replace it.
+Status WriteInPlace(const std::string& path, const std::string& target, const std::vector<uint8_t>& bytes) {
+  int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return Failed(path, errno);
+  bool written = WriteAll(fd, bytes);
+  int error = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  return written ? Status::Ok() : Failed(path, error);
+}
+
 }  // namespace
 
 Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temporary = DirectoryOf(path) + "/." + BaseOf(path) + ".XXXXXX";
+  OutputTarget resolved = ResolveOutput(path);
+  if (resolved.direct) return WriteInPlace(path, resolved.path, bytes);
+  // A link is written through: its target is replaced, in the target's folder.
+  const std::string& target = resolved.path;
+  std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return Failed(path, errno);
   bool written = WriteAll(fd, bytes) && fchmod(fd, FileMode()) == 0;
@@ -59,7 +79,7 @@ Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& 
     written = false;
     error = errno;
   }
-  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+  if (written && rename(temporary.c_str(), target.c_str()) != 0) {
     written = false;
     error = errno;
   }

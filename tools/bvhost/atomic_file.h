@@ -1,5 +1,7 @@
 // Writes a whole file or nothing: the bytes go to a temporary file beside the
-// target, which is renamed over it only when every byte is written.
+// target, which is renamed over it only when every byte is written. A
+// symbolic link is followed and its target replaced; a device, a pipe or
+// /dev/stdout is written in place.
 #pragma once
 
 #include <cstdint>

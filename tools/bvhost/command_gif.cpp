@@ -1,6 +1,9 @@
 // gif: the frames as one looping animated GIF, exactly as the plug-in
 // delivers them in 8-bit form: each frame's indices with its own palette, the
-// delay GetFrameDelay reports.
+// delay GetFrameDelay reports, as far as GIF's hundredths of a second and
+// browsers allow.
+#include <cstdio>
+
 #include "commands.h"
 #include "gif_encoding.h"
 #include "output_file.h"
@@ -8,6 +11,20 @@
 #include "session_setup.h"
 
 namespace bvhost {
+namespace {
+
+// One line when the GIF cannot keep the animation's delay.
+void WarnAboutDelay(int32_t delayMs) {
+  int hundredths = GifDelayHundredths(delayMs);
+  if (hundredths * 10 == delayMs) return;
+  std::fprintf(stderr, "bvhost: warning: the GIF's delay is %d ms, the animation's %d ms: %s\n", hundredths * 10,
+               delayMs,
+               hundredths == kShortestGifDelay && delayMs < 15
+                   ? "browsers play GIF delays below 20 ms as 100 ms"
+                   : "GIF counts hundredths of a second");
+}
+
+}  // namespace
 
 Status RunGif(const Options& options) {
   const std::string& file = options.operands[0];
@@ -18,6 +35,7 @@ Status RunGif(const Options& options) {
   if (!status.ok()) return status;
   const AnimationInfo& info = playback.animation->info();
   WarnAboutLargeFrames(*playback.animation, frames.size());
+  WarnAboutDelay(info.delayMs);
   std::unique_ptr<GifEncoder> gif = GifEncoder::Start(info.width, info.height);
   if (!gif) return Status::Fail(kExitOutput, "cannot start a GIF for " + out);
   ProgressBar progress("gif", static_cast<long>(frames.size()), "frames encoded");

@@ -18,17 +18,11 @@ bool PutLoop(GifFileType* gif) {
          EGifPutExtensionBlock(gif, sizeof kForever, kForever) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-int Hundredths(int32_t delayMs) {
-  if (delayMs <= 0) return 0;
-  int64_t hundredths = (int64_t{delayMs} + 5) / 10;
-  return hundredths > kLargestDelay ? kLargestDelay : static_cast<int>(hundredths);
-}
-
 bool PutDelay(GifFileType* gif, int32_t delayMs) {
   GraphicsControlBlock control = {};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
-  control.DelayTime = Hundredths(delayMs);
+  control.DelayTime = GifDelayHundredths(delayMs);
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType block[4];
   size_t length = EGifGCBToExtension(&control, block);
@@ -36,6 +30,12 @@ bool PutDelay(GifFileType* gif, int32_t delayMs) {
 }
 
 }  // namespace
+
+int GifDelayHundredths(int32_t delayMs) {
+  int64_t hundredths = delayMs <= 0 ? 0 : (int64_t{delayMs} + 5) / 10;
+  if (hundredths < kShortestGifDelay) return kShortestGifDelay;
+  return hundredths > kLargestDelay ? kLargestDelay : static_cast<int>(hundredths);
+}
 
 std::unique_ptr<GifEncoder> GifEncoder::Start(int width, int height) {
   std::unique_ptr<GifEncoder> encoder(new GifEncoder(width, height));

@@ -11,6 +11,13 @@ struct GifFileType;
 
 namespace bvhost {
 
+// Browsers play GIF delays below 2 hundredths of a second as 10 hundredths.
+constexpr int kShortestGifDelay = 2;
+
+// The delay a frame of delayMs gets: rounded to hundredths of a second, at
+// least kShortestGifDelay, at most 65535.
+int GifDelayHundredths(int32_t delayMs);
+
 class GifEncoder {
  public:
   // Null when giflib cannot start the file.
@@ -19,8 +26,8 @@ class GifEncoder {
   GifEncoder(const GifEncoder&) = delete;
   GifEncoder& operator=(const GifEncoder&) = delete;
 
-  // width x height indices and 256 entries of 0x00RRGGBB; the delay in
-  // milliseconds is rounded to GIF's hundredths of a second.
+  // width x height indices and 256 entries of 0x00RRGGBB; the delay is
+  // GifDelayHundredths(delayMs).
   bool AddFrame(const uint8_t* indices, const uint32_t* palette, int32_t delayMs);
   // The whole file; empty when any step failed.
   std::vector<uint8_t> Finish();

@@ -20,10 +20,17 @@ const char kExitCodes[] =
     "  2  bad command line\n"
     "  3  the animation file is missing or unreadable\n"
     "  4  the plug-in refuses the file (bvhost says why: not a FLIC file, header\n"
-    "     cut short, or which frame chunk is damaged)\n"
+    "     cut short, a prefix or first frame chunk that does not fit the file, or\n"
+    "     the canvas or chunk buffer the plug-in could not get, with its size)\n"
     "  5  the module does not load or does not initialise\n"
     "  6  the plug-in does not deliver a frame\n"
     "  7  an output file or directory, or standard output, cannot be written\n";
+
+const char kFiles[] =
+    "FILE - reads standard input when it is a regular file (bvhost info - < a.fli).\n"
+    "Output files are replaced whole through a temporary file, a symbolic link's\n"
+    "target in its folder; devices and pipes (/dev/null, /dev/stdout) are written\n"
+    "in place. A directory or the input file itself is refused as output.\n";
 
 const char kFrameChoice[] =
     "LIST is a comma-separated list of frame numbers and ranges A-B (B-A counts\n"
@@ -36,7 +43,9 @@ const char* Details(Command command) {
   switch (command) {
     case Command::kInfo:
       return "Prints format=, width=, height=, frames=, depth= and delay_ms= lines, in that\n"
-             "order. depth=unknown when the plug-in does not report it (interface 8 or less).\n";
+             "order. depth=unknown when the plug-in does not report it (interface 8 or less).\n"
+             "A file that holds fewer frames than its header says opens with those it holds;\n"
+             "a note on standard error then gives both counts.\n";
     case Command::kFrames:
       return "Writes OUTDIR/frame-0000.png, frame-0001.png, ... (numbered by frame index),\n"
              "creating OUTDIR when its parent exists. 32-bit frames become RGB PNGs, 8-bit\n"
@@ -51,7 +60,9 @@ const char* Details(Command command) {
     case Command::kGif:
       return "Writes the frames as the plug-in delivers them in 8-bit form: each frame's\n"
              "indices with its own palette as the local colour table, the delay of\n"
-             "GetFrameDelay rounded to hundredths of a second, looping for ever.\n"
+             "GetFrameDelay rounded to hundredths of a second, looping for ever. Browsers\n"
+             "play delays below 2 hundredths as 10, so the GIF gets at least 2 (20 ms);\n"
+             "a warning says so when the GIF's delay differs from the animation's.\n"
              "OUT.gif - writes the GIF to standard output, which must not be a terminal.\n";
     case Command::kDump:
       return "For each frame, writes exactly the bytes LoadFrame delivered: width x height\n"
@@ -107,10 +118,10 @@ void PrintOverview(std::FILE* out) {
       std::fprintf(out, "  %-28s (%s)\n", "", CommandsOf(kOptions[i]).c_str());
     }
   }
-  std::fprintf(out, "\n%s\n'bvhost COMMAND --help' explains a command and all of its options.\n"
+  std::fprintf(out, "\n%s\n%s\n'bvhost COMMAND --help' explains a command and all of its options.\n"
                     "frames, sheet, gif and bench show a progress bar when standard error is a terminal.\n"
                     "A failed write to standard output ends any command with exit 7.\n\n%s",
-               kFrameChoice, kExitCodes);
+               kFiles, kFrameChoice, kExitCodes);
 }
 
 void PrintCommandHelp(const CommandSpec& command, std::FILE* out) {
@@ -124,7 +135,7 @@ void PrintCommandHelp(const CommandSpec& command, std::FILE* out) {
       if (own == (pass == 0) && AppliesTo(kOptions[i], command.id)) PrintOption(kOptions[i], out);
     }
   }
-  std::fprintf(out, "\n%s%s", TakesFrames(command.id) ? kFrameChoice : "", TakesFrames(command.id) ? "\n" : "");
+  std::fprintf(out, "\n%s\n%s%s", kFiles, TakesFrames(command.id) ? kFrameChoice : "", TakesFrames(command.id) ? "\n" : "");
   std::fprintf(out, "%s", kExitCodes);
 }
 

@@ -18,6 +18,8 @@ std::string announcedFormatText;
 std::string announcedExtensionText;
 std::set<HostFile*> openFiles;
 HostFile* lastFile = nullptr;  // the file last looked up, served without a lookup
+size_t largestGrant = SIZE_MAX;  // a larger single request is refused
+RefusedRequest refusedRequest;   // the last request refused
 
 template <typename Fn>
 Word Slot(Fn function) {
@@ -36,9 +38,21 @@ HostFile* FileOf(FileWord handle) {
 
 // --- CrtTable -------------------------------------------------------------------
 
-void* Malloc(size_t size) { return CacheMalloc(size); }
-void* Calloc(size_t count, size_t size) { return CacheCalloc(count, size); }
-void* Realloc(void* block, size_t size) { return CacheRealloc(block, size); }
+// A null block for a non-empty request is noted, so that a refused open can
+// name the memory it lacked.
+void* Noted(void* block, size_t size, bool zeroed) {
+  if (block == nullptr && size != 0) refusedRequest = RefusedRequest{size, zeroed};
+  return block;
+}
+
+void* Malloc(size_t size) { return Noted(size <= largestGrant ? CacheMalloc(size) : nullptr, size, false); }
+void* Calloc(size_t count, size_t size) {
+  size_t bytes = size != 0 && count > SIZE_MAX / size ? SIZE_MAX : count * size;
+  return Noted(bytes <= largestGrant ? CacheCalloc(count, size) : nullptr, bytes, true);
+}
+void* Realloc(void* block, size_t size) {
+  return Noted(size <= largestGrant ? CacheRealloc(block, size) : nullptr, size, false);
+}
 void Free(void* block) { CacheFree(block); }
 
 // The plug-in prints nothing; a format that arrives is shown as it stands.
@@ -96,7 +110,9 @@ Word FGetC(FileWord handle) {
 
 }  // namespace
 
-HostServices::HostServices(int32_t interfaceVersion) {
+HostServices::HostServices(int32_t interfaceVersion, size_t largestAllocation) {
+  largestGrant = largestAllocation;
+  refusedRequest = RefusedRequest();
   crt_[bv::crt::kMalloc] = Slot<bv::crt::Malloc>(&Malloc);
   crt_[bv::crt::kCalloc] = Slot<bv::crt::Calloc>(&Calloc);
   crt_[bv::crt::kRealloc] = Slot<bv::crt::Realloc>(&Realloc);
@@ -121,6 +137,12 @@ HostServices::~HostServices() {
   openFiles.clear();
   lastFile = nullptr;
   CacheRelease();
+}
+
+RefusedRequest HostServices::TakeRefusedRequest() {
+  RefusedRequest request = refusedRequest;
+  refusedRequest = RefusedRequest();
+  return request;
 }
 
 const std::string& HostServices::announcedFormat() { return announcedFormatText; }

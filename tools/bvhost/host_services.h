@@ -2,21 +2,28 @@
 // cache, files from HostFile, and the file-type announcement noted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "host_records.h"
+#include "refusal_reason.h"
 
 namespace bvhost {
 
 class HostServices {
  public:
-  explicit HostServices(int32_t interfaceVersion);
+  // Single requests above largestAllocation bytes are refused, as by a host
+  // short of memory.
+  HostServices(int32_t interfaceVersion, size_t largestAllocation);
   ~HostServices();  // closes what the plug-in left open
   HostServices(const HostServices&) = delete;
   HostServices& operator=(const HostServices&) = delete;
 
   bv::HostInterface* hostInterface() { return &interface_; }
+
+  // The last memory request refused since the last call (size 0: none).
+  static RefusedRequest TakeRefusedRequest();
 
   // What the plug-in announced through the SysTable, empty if nothing.
   static const std::string& announcedFormat();

@@ -7,11 +7,17 @@
 #include "commands.h"
 #include "help_text.h"
 #include "options.h"
+#include "standard_input.h"
 #include "version_text.h"
 
 namespace {
 
-bvhost::Status Run(const bvhost::Options& options) {
+bvhost::Status Run(bvhost::Options options) {
+  std::string& file = options.operands[0];
+  if (bvhost::IsStandardInput(file)) {
+    bvhost::Status status = bvhost::UseStandardInput(options.command->name, &file);
+    if (!status.ok()) return status;
+  }
   switch (options.command->id) {
     case bvhost::Command::kInfo: return bvhost::RunInfo(options);
     case bvhost::Command::kFrames: return bvhost::RunFrames(options);

@@ -41,9 +41,10 @@ std::unique_ptr<OpenAnimation> OpenAnimation::Open(const PluginSession& session,
   if (!status->ok()) return nullptr;
   bv::Word words[kRecordWords] = {};
   words[bv::AnimInfo::kDepth] = -1;
+  HostServices::TakeRefusedRequest();
   bv::AnimHandle* handle = session.functions().OpenAnim(path.c_str(), reinterpret_cast<bv::AnimInfo*>(words));
   if (handle == nullptr) {
-    *status = Status::Fail(kExitNotFlic, RefusalReason(path));
+    *status = Status::Fail(kExitNotFlic, RefusalReason(path, HostServices::TakeRefusedRequest()));
     return nullptr;
   }
   std::unique_ptr<OpenAnimation> animation(new OpenAnimation(session, handle));

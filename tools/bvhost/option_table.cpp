@@ -26,6 +26,9 @@ Status SetHostVersion(const std::string& v, Options* o) { return ParseHostVersio
 Status SetInterfaceVersion(const std::string& v, Options* o) {
   return ParseInteger("interface-version", v, INT32_MIN, INT32_MAX, &o->interfaceVersion);
 }
+Status SetMemoryLimit(const std::string& v, Options* o) {
+  return ParseInteger("memory-limit", v, 1, INT32_MAX, &o->memoryLimit);
+}
 Status SetEightBit(const std::string&, Options* o) {
   o->eightBit = true;
   return Status::Ok();
@@ -62,6 +65,9 @@ const OptionDef kOptions[] = {
     {"interface-version", '\0', "N", 0,
      "HostInterface version (default 9); 8 or less\n"
      "                               gets no depth and no palette pointer", SetInterfaceVersion},
+    {"memory-limit", '\0', "BYTES", 0,
+     "refuse every single allocation above BYTES, as a\n"
+     "                               host short of memory does (default: none)", SetMemoryLimit},
     {"order", '\0', "LIST", kTakeFrames,
      "frames to take, in this order, e.g. 0,5,3,0-9\n"
      "                               (default: every frame in order)", SetOrder},

@@ -28,6 +28,7 @@ struct Options {
   int32_t hostVersion = 10;
   int32_t hostRevision = 0;
   int32_t interfaceVersion = 9;
+  int32_t memoryLimit = 0;  // bytes in one allocation; 0: as much as the process gets
 
   // Per command.
   bool eightBit = false;

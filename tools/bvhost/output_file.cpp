@@ -20,8 +20,8 @@ Status CheckBinaryStandardOutput(const std::string& what) {
   return Status::Ok();
 }
 
-Status CheckOutputTarget(const std::string& path, const std::string& what) {
-  return IsStandardOutput(path) ? CheckBinaryStandardOutput(what) : CheckOutputFile(path);
+Status CheckOutputTarget(const std::string& path, const std::string& what, const std::string& input) {
+  return IsStandardOutput(path) ? CheckBinaryStandardOutput(what) : CheckOutputFile(path, input);
 }
 
 Status StandardOutputFailed() {

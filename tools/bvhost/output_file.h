@@ -12,9 +12,10 @@ namespace bvhost {
 
 bool IsStandardOutput(const std::string& path);  // "-"
 
-// Before any frame is decoded: the file can be written, or standard output
-// is not a terminal (`what` names the binary data, e.g. "a PNG").
-Status CheckOutputTarget(const std::string& path, const std::string& what);
+// Before any frame is decoded: the file can be written and is not the input
+// file, or standard output is not a terminal (`what` names the binary data,
+// e.g. "a PNG").
+Status CheckOutputTarget(const std::string& path, const std::string& what, const std::string& input);
 Status CheckBinaryStandardOutput(const std::string& what);
 
 Status WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);

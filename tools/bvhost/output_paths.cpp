@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "output_target.h"
+
 namespace bvhost {
 namespace {
 
@@ -48,14 +50,20 @@ Status MakeOutputDirectory(const std::string& directory) {
   return problem.empty() ? Status::Ok() : CannotWrite(directory, problem);
 }
 
-Status CheckOutputFile(const std::string& path) {
+Status CheckOutputFile(const std::string& path, const std::string& input) {
+  OutputTarget target = ResolveOutput(path);
+  if (target.directory) return CannotWrite(path, "it is a directory; give the name of a file to write");
   if (path.empty() || path.back() == '/') return CannotWrite(path, "not a file name");
-  std::string directory = ParentOf(path);
+  if (!input.empty() && SameFile(target.path, input)) {
+    return CannotWrite(path, "it is " + input + ", the animation being read");
+  }
+  if (target.direct) {
+    if (access(target.path.c_str(), W_OK) != 0) return CannotWrite(path, std::strerror(errno));
+    return Status::Ok();
+  }
+  std::string directory = ParentOf(target.path);
   std::string problem = DirectoryProblem(directory);
-  if (!problem.empty()) return CannotWrite(directory, problem);
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return CannotWrite(path, "not a regular file");
-  return Status::Ok();
+  return problem.empty() ? Status::Ok() : CannotWrite(directory, problem);
 }
 
 }  // namespace bvhost

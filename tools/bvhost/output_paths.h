@@ -14,8 +14,10 @@ Status CheckOutputDirectory(const std::string& directory);
 // Makes the directory if it does not exist yet.
 Status MakeOutputDirectory(const std::string& directory);
 
-// A file that can be written: its directory exists and is writable, and the
-// path is not something other than a regular file.
-Status CheckOutputFile(const std::string& path);
+// A file that can be written: not a directory, not the input file (same
+// device and inode), and either written in place (a device, a pipe,
+// /dev/stdout) or replaced in a directory that exists and is writable; a
+// symbolic link counts as its target.
+Status CheckOutputFile(const std::string& path, const std::string& input);
 
 }  // namespace bvhost

@@ -38,15 +38,17 @@ std::unique_ptr<PluginSession> PluginSession::Start(const HostSettings& settings
     *status = Status::Fail(kExitModule, "cannot load module: " + error);
     return nullptr;
   }
-  std::unique_ptr<PluginSession> session(new PluginSession(std::move(module), settings.interfaceVersion));
+  std::unique_ptr<PluginSession> session(new PluginSession(std::move(module), settings));
   *status = session->LookUp(settings.modulePath);
   if (status->ok()) *status = session->Initialise(settings);
   if (!status->ok()) return nullptr;
   return session;
 }
 
-PluginSession::PluginSession(std::unique_ptr<modloader::Module> module, int32_t interfaceVersion)
-    : module_(std::move(module)), services_(interfaceVersion), interfaceVersion_(interfaceVersion) {}
+PluginSession::PluginSession(std::unique_ptr<modloader::Module> module, const HostSettings& settings)
+    : module_(std::move(module)),
+      services_(settings.interfaceVersion, settings.largestAllocation),
+      interfaceVersion_(settings.interfaceVersion) {}
 
 PluginSession::~PluginSession() {
   if (initialised_) functions_.ClosePlugin();

@@ -22,6 +22,7 @@ struct HostSettings {
   int32_t hostVersion = 10;
   int32_t hostRevision = 0;
   int32_t interfaceVersion = 9;
+  size_t largestAllocation = SIZE_MAX;  // larger single requests are refused
 };
 
 struct PluginFunctions {
@@ -48,7 +49,7 @@ class PluginSession {
   bool reportsDepth() const { return interfaceVersion_ > 8; }
 
  private:
-  PluginSession(std::unique_ptr<modloader::Module> module, int32_t interfaceVersion);
+  PluginSession(std::unique_ptr<modloader::Module> module, const HostSettings& settings);
   Status LookUp(const std::string& path);
   Status Initialise(const HostSettings& settings);
 

@@ -1,48 +1,46 @@
 #include "refusal_reason.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <vector>
+
+#include "stated_header.h"
 
 namespace bvhost {
 namespace {
 
-constexpr size_t kHeaderSize = 128;
-constexpr size_t kChunkHeaderSize = 6;
+constexpr uint32_t kChunkHeaderSize = 6;
+constexpr uint32_t kPrefixChunkType = 0xF100;
 constexpr uint32_t kFliMagic = 0xAF11;
 constexpr uint32_t kFlcMagic = 0xAF12;
+// The last position a seek can name on the target; a chunk reaching beyond
+// it lies past the end of any file.
+constexpr uint64_t kLastPosition = 0x7FFFFFFF;
 
-// The file's first bytes and its size; chunk headers are read as needed.
-struct FlicBytes {
-  std::ifstream in;
-  std::vector<uint8_t> header;
-  uint64_t size = 0;
-
-  explicit FlicBytes(const std::string& path) : in(path, std::ios::binary), header(kHeaderSize) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) size = static_cast<uint64_t>(info.st_size);
-    in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    header.resize(static_cast<size_t>(in.gcount()));
-    if (size < header.size()) size = header.size();
-  }
-
-  uint32_t ChunkSize(uint64_t at) {
-    uint8_t bytes[4] = {};
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(reinterpret_cast<char*>(bytes), 4);
-    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3]) << 24;
-  }
+// A chunk header as the plug-in reads it: `held` of its 6 bytes are in the
+// file, the size is a signed 32-bit value.
+struct ChunkHeader {
+  uint64_t at = 0;
+  int held = 0;
+  int64_t size = 0;
+  uint32_t type = 0;
 };
 
-uint32_t Little(const std::vector<uint8_t>& bytes, size_t at, int width) {
-  uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<size_t>(i)];
-  return value;
+ChunkHeader ReadChunkHeader(const std::string& path, uint64_t at) {
+  ChunkHeader header;
+  header.at = at;
+  uint8_t b[kChunkHeaderSize] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(at));
+  in.read(reinterpret_cast<char*>(b), kChunkHeaderSize);
+  header.held = in ? static_cast<int>(kChunkHeaderSize) : static_cast<int>(in.gcount());
+  header.size = static_cast<int32_t>(static_cast<uint32_t>(b[0] | b[1] << 8 | b[2] << 16) |
+                                     static_cast<uint32_t>(b[3]) << 24);
+  header.type = static_cast<uint32_t>(b[4] | b[5] << 8);
+  return header;
 }
+
+bool Whole(const ChunkHeader& header) { return header.held == static_cast<int>(kChunkHeaderSize); }
 
 std::string Hex(uint32_t value) {
   char text[16];
@@ -50,49 +48,91 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-// The first chunk of the header's frame count whose framing does not fit the
-// file; empty when every one fits.
-std::string ChunkProblem(FlicBytes& file) {
-  uint32_t frames = Little(file.header, 6, 2);
-  uint64_t at = kHeaderSize;
-  for (uint32_t i = 0; i < frames; ++i) {
-    std::string chunk = "frame chunk " + std::to_string(i + 1) + " of " + std::to_string(frames) + " (at byte " +
-                        std::to_string(at) + ")";
-    uint64_t left = file.size - at;
-    if (left == 0) return "the file ends before " + chunk;
-    if (left < kChunkHeaderSize) return chunk + " is cut short inside its 6-byte header";
-    uint32_t size = file.ChunkSize(at);
-    if (size < kChunkHeaderSize) {
-      return chunk + " gives its size as " + std::to_string(size) + ", less than its own 6-byte header";
-    }
-    if (size > left) {
-      return chunk + " is cut short: its size is " + std::to_string(size) + " bytes, the file holds " +
-             std::to_string(left) + " of them";
-    }
-    at += size;
+std::string Mebibytes(uint64_t bytes) { return std::to_string((bytes + (1u << 19)) >> 20) + " MiB"; }
+
+// The memory the plug-in asked for and did not get: its chunk buffer comes
+// from malloc, its canvas of width x height bytes from calloc.
+std::string MemoryProblem(const StatedHeader& header, const RefusedRequest& refused) {
+  std::string bytes = std::to_string(refused.size) + " bytes (" + Mebibytes(refused.size) + ")";
+  uint64_t canvas = static_cast<uint64_t>(header.width) * header.height;
+  if (refused.zeroed && refused.size == canvas) {
+    return "the plug-in could not get the " + bytes + " of its " + std::to_string(header.width) + "x" +
+           std::to_string(header.height) + " canvas from the host";
+  }
+  if (!refused.zeroed) {
+    return "the plug-in could not get the " + bytes + " of its chunk buffer, which holds the largest frame chunk, "
+           "from the host";
+  }
+  return "the plug-in could not get " + bytes + " of memory from the host";
+}
+
+// The prefix chunk at byte 128 the plug-in passes over, if the file has one.
+bool IsPrefix(const ChunkHeader& header) {
+  return Whole(header) && header.type == kPrefixChunkType && header.size >= kChunkHeaderSize;
+}
+
+// Why the first frame chunk, at `first` after an optional prefix, does not
+// fit the file; empty when it does.
+std::string FirstChunkProblem(const std::string& path, const StatedHeader& header, const ChunkHeader& prefix) {
+  bool hasPrefix = IsPrefix(prefix);
+  uint64_t first = StatedHeader::kSize + (hasPrefix ? static_cast<uint64_t>(prefix.size) : 0);
+  std::string chunk = "frame chunk 1 of " + std::to_string(header.frames) + " (at byte " + std::to_string(first) + ")";
+  if (hasPrefix && first > kLastPosition) {
+    return "its prefix chunk (at byte 128) gives its size as " + std::to_string(prefix.size) +
+           ", reaching past the end of any file, so no frame chunk lies in the file";
+  }
+  if (hasPrefix && first > header.fileSize) {
+    return "its prefix chunk (at byte 128) is cut short: its size is " + std::to_string(prefix.size) +
+           " bytes, the file holds " + std::to_string(header.fileSize - StatedHeader::kSize) +
+           " of them, and no frame chunk follows";
+  }
+  if (first >= header.fileSize) {
+    return "the file ends " + std::string(hasPrefix ? "after its prefix chunk (at byte 128), " : "") + "before " + chunk;
+  }
+  ChunkHeader frame = ReadChunkHeader(path, first);
+  if (!Whole(frame)) return chunk + " is cut short inside its 6-byte header";
+  if (frame.size < 0) {
+    return chunk + " gives its size as " + std::to_string(static_cast<uint32_t>(frame.size)) +
+           ", more than the 2 GiB a chunk can have";
+  }
+  if (frame.size < kChunkHeaderSize) {
+    return chunk + " gives its size as " + std::to_string(frame.size) + ", less than its own 6-byte header";
   }
   return std::string();
 }
 
+std::string HeaderCutShort(const StatedHeader& header) {
+  return "the header is cut short, " + std::to_string(header.bytes.size()) + " of its 128 bytes";
+}
+
+// The reason in the order the plug-in meets it; empty when none is found.
+std::string Problem(const std::string& path, const StatedHeader& header, const RefusedRequest& refused) {
+  if (!header.fieldsWhole()) return HeaderCutShort(header);
+  if (header.width == 0 || header.height == 0) {
+    return "the header gives its frames a width of " + std::to_string(header.width) + " and a height of " +
+           std::to_string(header.height) + ", and an animation without pixels is not opened";
+  }
+  if (refused.size != 0) return MemoryProblem(header, refused);
+  if (header.frames == 0) return std::string();
+  std::string problem = FirstChunkProblem(path, header, ReadChunkHeader(path, StatedHeader::kSize));
+  if (!problem.empty() && header.bytes.size() < StatedHeader::kSize) return HeaderCutShort(header);
+  return problem;
+}
+
 }  // namespace
 
-std::string RefusalReason(const std::string& path) {
-  FlicBytes file(path);
-  const std::vector<uint8_t>& bytes = file.header;
-  if (bytes.size() < 6) {
-    return path + " is not a FLIC file: it holds only " + std::to_string(bytes.size()) + " bytes";
+std::string RefusalReason(const std::string& path, const RefusedRequest& refused) {
+  StatedHeader header = StatedHeader::Read(path);
+  if (header.bytes.size() < 6) {
+    return path + " is not a FLIC file: it holds only " + std::to_string(header.bytes.size()) + " bytes";
   }
-  uint32_t magic = Little(bytes, 4, 2);
-  if (magic != kFliMagic && magic != kFlcMagic) {
-    return path + " is not a FLIC file: bytes 4 and 5 hold " + Hex(magic) + ", where FLI files have " +
+  if (header.magic != kFliMagic && header.magic != kFlcMagic) {
+    return path + " is not a FLIC file: bytes 4 and 5 hold " + Hex(header.magic) + ", where FLI files have " +
            Hex(kFliMagic) + " and FLC files " + Hex(kFlcMagic);
   }
-  if (bytes.size() < kHeaderSize) {
-    return path + " is damaged: the header is cut short, " + std::to_string(bytes.size()) + " of its 128 bytes";
-  }
-  std::string problem = ChunkProblem(file);
-  if (!problem.empty()) return path + " is damaged: " + problem;
-  return "the plug-in refuses " + path + ", although its header and frame chunks fit the file";
+  std::string problem = Problem(path, header, refused);
+  if (problem.empty()) return "the plug-in refuses " + path + ", although its header and first frame chunk fit the file";
+  return path + (refused.size != 0 ? " is refused: " : " is damaged: ") + problem;
 }
 
 }  // namespace bvhost

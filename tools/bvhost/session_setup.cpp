@@ -19,6 +19,7 @@ Status StartPlayback(const Options& options, const std::string& file, Playback* 
   settings.hostVersion = options.hostVersion;
   settings.hostRevision = options.hostRevision;
   settings.interfaceVersion = options.interfaceVersion;
+  if (options.memoryLimit > 0) settings.largestAllocation = static_cast<size_t>(options.memoryLimit);
   playback->session = PluginSession::Start(settings, &status);
   if (!status.ok()) return status;
   playback->animation = OpenAnimation::Open(*playback->session, file, &status);
@@ -36,7 +37,7 @@ Status StartPictureOutput(const Options& options, const std::string& what, const
                           Playback* playback, std::vector<int32_t>* frames) {
   const std::string& file = options.operands[0];
   Status status = CheckReadable(file);
-  if (status.ok()) status = CheckOutputTarget(options.operands[1], what);
+  if (status.ok()) status = CheckOutputTarget(options.operands[1], what, file);
   if (status.ok()) status = StartSelection(options, file, playback, frames);
   if (!status.ok()) return status;
   const AnimationInfo& info = playback->animation->info();

@@ -1,11 +1,25 @@
 // Writes the bundled demo animation: make_demo_flc OUT.flc
 #include <cstdio>
+#include <cstring>
 
 #include "demo_animation.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: make_demo_flc OUT.flc\n"
+    "Writes the demo animation, made with the project's FLIC writer, to OUT.flc.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_demo_flc OUT.flc\n");
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  // A name that starts with '-' is taken for an option, not written.
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   flicwriter::Bytes bytes = demo::MakeDemoAnimation().file.Serialize();

@@ -14,10 +14,13 @@ namespace {
 const icons::DrawerWindow kDrawerWindow = {80, 60, 360, 180};
 const uint32_t kProjectStackSize = 8192;
 
+const char kUsage[] =
+    "usage: make_icon drawer OUT.info\n"
+    "       make_icon project OUT.info DEFAULT_TOOL\n"
+    "Writes an AROS PNG icon: a drawer's, or that of a file DEFAULT_TOOL opens.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: make_icon drawer OUT.info\n"
-               "       make_icon project OUT.info DEFAULT_TOOL\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -32,6 +35,10 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   std::vector<uint8_t> icon;
   if (argc == 3 && std::strcmp(argv[1], "drawer") == 0) {
     icon = icons::EncodePngIcon(icons::DrawerPicture(), icons::DrawerAttributes(kDrawerWindow));

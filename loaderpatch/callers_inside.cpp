@@ -1,3 +1,0 @@
-#include "callers_inside.h"
-
-int callersInside;

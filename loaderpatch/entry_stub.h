@@ -1,0 +1,41 @@
+// The entry stub: what vector 25 points to while the command runs. It is a
+// small block of exec memory that the command fills with a copy of
+// entry_stub_template and never frees, so a caller that has read the vector
+// can be held up anywhere for any length of time and still only ever
+// executes memory that exists.
+//
+// The stub raises callers, calls routing while present is set and
+// system_loader once it is cleared, lowers callers and returns. Every
+// instruction a caller can be on while callers is zero lies in the stub, and
+// the command's own code runs only between the raise and the lower. The
+// command, once it has restored the vector, clears present and waits for
+// callers to reach zero: whoever raises the count after that finds present
+// cleared and never enters the command's code.
+#pragma once
+
+#include "dos_exec.h"
+
+// The block's header; the stub's code follows it directly. The layout is
+// the template's (entry_stub_template.cpp).
+struct EntryStub {
+    LoadSegFunction routing;        // the command's replacement loader
+    LoadSegFunction system_loader;  // the loader that vector 25 held before
+    int callers;                    // callers between the raise and the lower
+    int present;                    // 1 while the command routes, 0 once it has left
+};
+
+// Allocates and fills a stub that routes through routing, with no system
+// loader yet; null when exec has no memory for it.
+EntryStub *MakeEntryStub(LoadSegFunction routing, Library *SysBase);
+// Gives a stub that was never published back to exec.
+void FreeEntryStub(EntryStub *stub, Library *SysBase);
+
+// The function to put into vector 25.
+APTR EntryStubCode(EntryStub *stub);
+void SetStubSystemLoader(EntryStub *stub, LoadSegFunction system_loader);
+
+// Clears present with a locked instruction, so that the clear and the
+// following reads of callers are ordered against a caller's locked raise
+// and its read of present: one of the two always sees the other.
+void MarkCommandLeft(EntryStub *stub);
+int StubCallers(EntryStub *stub);
