@@ -34,15 +34,46 @@ struct BodyBytes {
 // the decoders that use them read units of at most flic::kZeroPad bytes, so a
 // unit that starts in the file's bytes ends in the pad, and past the pad
 // they would meet only zeros, which write nothing.
+//
+// A subchunk's reader also knows where the subchunk's own data end: Holds()
+// tells whether bytes lie within them, and the reads may go on past them.
 class BodyReader {
  public:
   BodyReader(const uint8_t* data, uint32_t size) : BodyReader(data, size, size) {}
   BodyReader(const uint8_t* data, uint32_t held, uint32_t size)
-      : pos_(data), end_(data + held), zeros_(size - held) {}
+      : pos_(data), own_(data + held), end_(data + held), zeros_(size - held) {}
 
   bool ok() const { return ok_; }
   // Bytes left, the zeros past the held ones included.
   uint32_t remaining() const { return held() + zeros_; }
+
+  // This reader with its own data ending n bytes on (n at most remaining()).
+  BodyReader Owning(uint32_t n) const {
+    BodyReader owning = *this;
+    owning.own_ = pos_ + (n < held() ? n : held());
+    owning.zerosAfterOwn_ = n < held() ? zeros_ : zeros_ - (n - held());
+    return owning;
+  }
+
+  // Whether the next n bytes lie within the own data that are held.
+  bool Holds(uint32_t n) const { return own_ - pos_ >= static_cast<ptrdiff_t>(n); }
+
+  // The next n bytes, which Holds(n) has found within the own data.
+  const uint8_t* TakeHeld(uint32_t n) {
+    CountRead(n);
+    const uint8_t* start = pos_;
+    pos_ += n;
+    return start;
+  }
+
+  // Whether the next n bytes lie within the own data, zeros included.
+  bool HoldsWithZeros(uint32_t n) const {
+    if (ReadPastOwn()) return false;
+    return n <= static_cast<uint32_t>(own_ - pos_) + (zeros_ - zerosAfterOwn_);
+  }
+
+  // Whether a read went past the own data, or failed at the end.
+  bool ReadPastOwn() const { return !ok_ || pos_ > own_ || zeros_ < zerosAfterOwn_; }
 
   uint8_t U8() { return Has(1) ? *pos_++ : 0; }
 
@@ -102,7 +133,13 @@ class BodyReader {
  private:
   uint32_t held() const { return static_cast<uint32_t>(end_ - pos_); }
 
+  // Reads within the own data take one comparison; the rest go on to the
+  // end of the held bytes.
   bool Has(uint32_t n) {
+    if (Holds(n)) {
+      CountRead(n);
+      return true;
+    }
     if (ok_ && held() >= n) {
       CountRead(n);
       return true;
@@ -114,11 +151,14 @@ class BodyReader {
   void Fail() {
     CountRead(0);
     ok_ = false;
+    own_ = pos_;  // no later read succeeds
   }
 
   const uint8_t* pos_;
+  const uint8_t* own_;  // the end of the own data that are held
   const uint8_t* end_;  // of the held bytes
   uint32_t zeros_;      // after them
+  uint32_t zerosAfterOwn_ = 0;  // what zeros_ is once the own data are read
   bool ok_ = true;
 };
 
@@ -261,10 +301,18 @@ class CanvasWriter {
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
 
+  // The same lines with no room at all: a decode onto it reads exactly what
+  // it would read onto this canvas, and writes nothing.
+  CanvasWriter Unwritten() const {
+    CanvasWriter unwritten = *this;
+    unwritten.size_ = 0;
+    return unwritten;
+  }
+
   // Line `line`; a line at or past the height has no room.
   LineWriter Line(uint32_t line) const {
-    if (line >= height_) return LineWriter(pixels_, 0);
     uint32_t lineStart = line * width_;
+    if (line >= height_ || lineStart >= size_) return LineWriter(pixels_, 0);
     return LineWriter(pixels_ + lineStart, size_ - lineStart);
   }
 

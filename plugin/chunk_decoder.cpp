@@ -33,64 +33,95 @@ uint32_t Advance(uint32_t type, int32_t size) {
 
 bool ChangesPalette(uint32_t type) { return type == flic::kColor256 || type == flic::kColor64; }
 
-// Applies one subchunk; data holds its own bytes after the header.
-void Apply(uint32_t type, int32_t size, BodyReader data, CanvasWriter canvas, PaletteWriter palette) {
-  if (type == flic::kBlack) {
+// One subchunk as the walk meets it.
+struct SubchunkAt {
+  uint32_t index;
+  uint32_t type;
+  int32_t size;
+  BodyReader data;  // from its header's end to the body's end; its own data end at the next header
+};
+
+// Decodes one subchunk and tells whether it read past its own data (or
+// tried to read past the body), which makes it the last one of the frame.
+bool Apply(const SubchunkAt& s, CanvasWriter canvas, PaletteWriter palette) {
+  if (s.type == flic::kBlack) {
     DecodeBlack(canvas);
-    return;
+    return false;
   }
-  if (size <= MinimumSize(type)) return;
-  switch (type) {
-    case flic::kColor256: DecodeColor256(data, palette); break;
-    case flic::kColor64: DecodeColor64(data, palette); break;
-    case flic::kDeltaFli: DecodeDeltaFli(data, canvas); break;
-    case flic::kDeltaFlc: DecodeDeltaFlc(data, canvas); break;
-    case flic::kByteRun: DecodeByteRun(data, canvas); break;
+  if (s.size <= MinimumSize(s.type)) return false;
+  BodyReader end = s.data;
+  switch (s.type) {
+    case flic::kColor256: end = DecodeColor256(s.data, palette); break;
+    case flic::kColor64: end = DecodeColor64(s.data, palette); break;
+    case flic::kDeltaFli: end = DecodeDeltaFli(s.data, canvas); break;
+    case flic::kDeltaFlc: end = DecodeDeltaFlc(s.data, canvas); break;
+    case flic::kByteRun: end = DecodeByteRun(s.data, canvas); break;
     case flic::kFliCopy:
-      DecodeFliCopy(data, static_cast<uint32_t>(size) - flic::kSubchunkHeaderSize, canvas);
+      end = DecodeFliCopy(s.data, static_cast<uint32_t>(s.size) - flic::kSubchunkHeaderSize, canvas);
       break;
-    default: break;  // unknown kinds are passed over
+    default: return false;  // unknown kinds are passed over
   }
+  return end.ReadPastOwn();
 }
 
-// Calls visit(index, type, size, data) for each subchunk the walk reaches, in
-// order. data reads the subchunk's own bytes, from its header's end to where
-// the walk moves on, and never past the body.
+// Calls visit(subchunk) for each subchunk the walk reaches, in order, until
+// visit returns false. Returns how many it visited.
 template <typename Visit>
-void ForEachSubchunk(BodyReader body, Visit visit) {
+uint32_t ForEachSubchunk(BodyReader body, Visit visit) {
   uint32_t length = body.remaining();
   uint32_t count = body.Prefix(2).U16();
   uint32_t position = flic::kFramePreambleSize;
   for (uint32_t i = 0; i < count; ++i) {
-    if (position > length - flic::kSubchunkHeaderSize) return;  // header would pass the body
-    BodyReader subchunk = body.From(position);
-    int32_t size = subchunk.S32();
-    uint32_t type = subchunk.U16();
+    uint32_t left = length - position;
+    if (left < flic::kSubchunkHeaderSize) return i;  // header would pass the body
+    BodyReader data = body.From(position);
+    int32_t size = data.S32();
+    uint32_t type = data.U16();
     uint32_t advance = Advance(type, size);
-    visit(i, type, size, subchunk.Prefix(advance - flic::kSubchunkHeaderSize));
-    if (advance > length - position) return;  // the next header lies past the body
+    uint32_t own = (advance < left ? advance : left) - flic::kSubchunkHeaderSize;
+    if (!visit(SubchunkAt{i, type, size, data.Owning(own)})) return i + 1;
+    if (advance > left) return i + 1;  // the next header lies past the body
     position += advance;
   }
+  return count;
 }
 
 // The index of the frame's last BLACK, or 0 when it holds none.
 uint32_t LastBlack(BodyReader body) {
   uint32_t last = 0;
-  ForEachSubchunk(body, [&last](uint32_t index, uint32_t type, int32_t, BodyReader) {
-    if (type == flic::kBlack) last = index;
+  ForEachSubchunk(body, [&last](const SubchunkAt& s) {
+    if (s.type == flic::kBlack) last = s.index;
+    return true;
   });
   return last;
 }
 
-// No subchunk reads the canvas, so whatever is drawn before the frame's last
-// BLACK ends up zero: those subchunks and the earlier BLACKs are passed over,
-// and a frame costs one clear however many BLACKs it holds.
-void WalkSubchunks(BodyReader body, CanvasWriter canvas, PaletteWriter palette) {
-  uint32_t firstDrawn = LastBlack(body);
-  ForEachSubchunk(body, [&](uint32_t index, uint32_t type, int32_t size, BodyReader data) {
-    if (index < firstDrawn && !ChangesPalette(type)) return;
-    Apply(type, size, data, canvas, palette);
+// Draws the canvas subchunks from index `from` (a BLACK, or 0) up to the
+// walk's end, `end` subchunks in.
+void DrawFrom(BodyReader body, uint32_t from, uint32_t end, CanvasWriter canvas, PaletteWriter palette) {
+  ForEachSubchunk(body, [&](const SubchunkAt& s) {
+    if (s.index >= from && !ChangesPalette(s.type)) Apply(s, canvas, palette);
+    return s.index + 1 < end;
   });
+}
+
+// Subchunks apply in order, and one that reads past its own data is the
+// last. No subchunk reads the canvas, so whatever is drawn before the
+// frame's last BLACK ends up zero: those subchunks and the earlier BLACKs
+// are decoded onto a canvas that keeps nothing, which reads exactly what
+// drawing them would and so tells whether the walk gets past them, and a
+// frame costs one clear however many BLACKs it holds. When the walk ends
+// before the last BLACK after all, what it passed over since the last BLACK
+// it reached is drawn then; the palette subchunks were applied in the walk.
+void WalkSubchunks(BodyReader body, CanvasWriter canvas, PaletteWriter palette) {
+  uint32_t lastBlack = LastBlack(body);
+  uint32_t blackReached = 0;
+  uint32_t walked = ForEachSubchunk(body, [&](const SubchunkAt& s) {
+    if (s.type == flic::kBlack) blackReached = s.index;
+    bool passedOver = s.index < lastBlack && !ChangesPalette(s.type);
+    return !Apply(s, passedOver ? canvas.Unwritten() : canvas, palette);
+  });
+  if (lastBlack > 0 && walked <= lastBlack) DrawFrom(body, blackReached, walked, canvas, palette);
 }
 
 // How many bytes the file holds from the body of the chunk at chunkStart on.

@@ -12,13 +12,19 @@ uint32_t RepeatCount(uint8_t countByte) { return 256u - countByte; }
 enum PacketUnit : uint32_t { kBytes = 1, kWords = 2 };
 
 // One delta packet at the running column: a column skip, then a signed count
-// of units, either copied from the data or one unit repeated. False when the
-// data runs out. Inlined into each line loop: it is the decoder's hot path.
+// of units, either copied from the data or one unit repeated. A packet
+// starts only where its first `unit` bytes (the skip, or skip and count)
+// lie within the subchunk's size, and copies only data within it; the
+// count byte of DELTA_FLI and the repeated unit are read even past it.
+// False when the line's packets end there or the data runs out. Inlined
+// into each line loop: it is the decoder's hot path.
 template <PacketUnit unit>
 __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, LineWriter& line, uint32_t& column) {
-  column += data.U8();
-  uint8_t countByte = data.U8();
-  if (!data.ok()) return false;
+  if (!data.Holds(unit)) return false;
+  const uint8_t* head = data.TakeHeld(unit);
+  column += head[0];
+  uint8_t countByte = unit == kWords ? head[1] : data.U8();
+  if (unit == kBytes && !data.ok()) return false;
   if (IsRepeat(countByte)) {
     const uint8_t* value = data.Take(unit);
     if (value == nullptr) return false;
@@ -31,73 +37,66 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Li
     column += unit * count;
   } else {
     uint32_t bytes = unit * countByte;
-    const uint8_t* source = data.Take(bytes);
-    if (source == nullptr) return false;
-    line.Copy(column, source, bytes);
+    if (!data.Holds(bytes)) return false;
+    line.Copy(column, data.TakeHeld(bytes), bytes);
     column += bytes;
   }
   return true;
 }
 
-// One DELTA_FLI line record. False when the data runs out.
-bool DecodeFliLine(BodyReader& data, LineWriter line) {
-  uint32_t packets = data.U8();
+// The packets of one line; a packet that cannot be applied ends the line.
+template <PacketUnit unit>
+void DecodeDeltaLine(BodyReader& data, LineWriter line, uint32_t packets) {
   uint32_t column = 0;
   for (uint32_t p = 0; p < packets; ++p) {
-    if (!ApplyDeltaPacket<kBytes>(data, line, column)) return false;
+    if (!ApplyDeltaPacket<unit>(data, line, column)) return;
   }
-  return data.ok();
-}
-
-// The packets of one DELTA_FLC line, written at the running column itself.
-bool DecodeFlcLine(BodyReader& data, LineWriter line, uint32_t packets) {
-  uint32_t column = 0;
-  for (uint32_t p = 0; p < packets; ++p) {
-    if (!ApplyDeltaPacket<kWords>(data, line, column)) return false;
-  }
-  return true;
 }
 
 enum FlcOpcode : uint32_t { kPacketCount = 0, kUnused = 1, kLastPixel = 2, kLineSkip = 3 };
 
 }  // namespace
 
-void DecodeDeltaFli(BodyReader data, CanvasWriter canvas) {
+BodyReader DecodeDeltaFli(BodyReader data, CanvasWriter canvas) {
   uint32_t firstLine = data.U16();
   uint32_t lines = data.U16();
-  if (!data.ok()) return;
+  if (!data.ok()) return data;
   for (uint32_t line = firstLine; line < firstLine + lines; ++line) {
-    if (line >= canvas.height()) return;
-    if (!DecodeFliLine(data, canvas.Line(line))) return;
+    if (line >= canvas.height() || !data.Holds(1)) break;  // a line record starts within the size
+    uint32_t packets = *data.TakeHeld(1);
+    DecodeDeltaLine<kBytes>(data, canvas.Line(line), packets);
   }
+  return data;
 }
 
-void DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
+BodyReader DecodeDeltaFlc(BodyReader data, CanvasWriter canvas) {
   uint32_t lines = data.U16();
   uint32_t line = 0;
   uint32_t decoded = 0;
   while (decoded < lines) {
-    uint32_t word = data.U16();
-    if (!data.ok()) return;
+    if (!data.Holds(2)) return data;  // an opcode word is read only within the size
+    const uint8_t* bytes = data.TakeHeld(2);
+    uint32_t word = bytes[0] | bytes[1] << 8;
     switch (word >> 14) {
       case kPacketCount:
-        if (line >= canvas.height()) return;
-        if (!DecodeFlcLine(data, canvas.Line(line), word)) return;
+        if (line >= canvas.height()) return data;
+        DecodeDeltaLine<kWords>(data, canvas.Line(line), word);
         ++line;
         ++decoded;
         break;
       case kLineSkip:
         line += 0x10000u - word;  // minus the word, taken as signed 16-bit
-        if (line >= canvas.height()) return;  // no later word could write
+        if (line >= canvas.height()) return data;  // no later word could write
         break;
       case kLastPixel:
-        if (line >= canvas.height()) return;
+        if (line >= canvas.height()) return data;
         canvas.SetLastPixel(line, static_cast<uint8_t>(word & 0xFF));
         break;
       case kUnused:
         break;
     }
   }
+  return data;
 }
 
 }  // namespace bv

@@ -1,18 +1,20 @@
 // One decoder per subchunk kind. Each receives a reader over the subchunk's
-// own data (ending where its size says, or at the end of the chunk body when
-// that comes first) and stops quietly at the first limit it meets.
+// data from its header's end to the end of the chunk body, reads what its
+// counts ask for, stops quietly at the first limit it meets, and returns
+// the reader as it ended, from which the walk tells whether the subchunk
+// read past its own size.
 #pragma once
 
 #include "chunk_cursor.h"
 
 namespace bv {
 
-void DecodeColor256(BodyReader data, PaletteWriter palette);
-void DecodeColor64(BodyReader data, PaletteWriter palette);
-void DecodeDeltaFli(BodyReader data, CanvasWriter canvas);
-void DecodeDeltaFlc(BodyReader data, CanvasWriter canvas);
+BodyReader DecodeColor256(BodyReader data, PaletteWriter palette);
+BodyReader DecodeColor64(BodyReader data, PaletteWriter palette);
+BodyReader DecodeDeltaFli(BodyReader data, CanvasWriter canvas);
+BodyReader DecodeDeltaFlc(BodyReader data, CanvasWriter canvas);
 void DecodeBlack(CanvasWriter canvas);
-void DecodeByteRun(BodyReader data, CanvasWriter canvas);
-void DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas);
+BodyReader DecodeByteRun(BodyReader data, CanvasWriter canvas);
+BodyReader DecodeFliCopy(BodyReader data, uint32_t length, CanvasWriter canvas);
 
 }  // namespace bv

@@ -1,10 +1,10 @@
 // Writes the fuzzer's seed corpus into a directory: small FLI and FLC files
 // made by the project's writer, together holding every subchunk kind, prefix
-// and foreign chunks, odd size fields, tiny canvases, a truncated file and
-// chunk sizes near 2^31. With --amplification also the four 256 KB files of
-// tiny subchunks on a 1024 x 1024 canvas, and the first 4 KB of each: single
-// frames that cost seconds in a decoder whose work is not bounded by the
-// bytes of the frame.
+// and foreign chunks, odd and short size fields, tiny canvases, a truncated
+// file and chunk sizes near 2^31. With --amplification also the four 256 KB
+// files of tiny subchunks on a 1024 x 1024 canvas, and the first 4 KB of
+// each: single frames that cost seconds in a decoder whose work is not
+// bounded by the bytes of the frame.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -73,6 +73,22 @@ FlicFile PictureKinds() {
   Chunk runThenBlack = Frame({ByteRun(4, 3, Bytes(12, 5)), Black()});
   Chunk blackThenRun = Frame({Black(), ByteRunRaw({0, 2, 9, 0xFE, 1, 2, 0, 0x7F, 3})});
   return FileOf(kFlcMagic, 4, 3, {Frame({FliCopy(copy)}), runThenBlack, blackThenRun});
+}
+
+// Size fields short of the data: a BYTE_RUN whose size ends where a BLACK
+// header stands, inside the bytes it goes on to read, after drawing that a
+// walk which passes over what precedes the last BLACK must still show; and
+// a DELTA_FLC whose repeated word lies past its size.
+FlicFile ReadPastSizes() {
+  Subchunk runs = ByteRunRaw({0, 4, 3});
+  Bytes black = Black().Serialize();
+  runs.data.insert(runs.data.end(), black.begin(), black.end());
+  runs.sizeField = 6 + 3;
+  Chunk blackInside = Frame({FliCopy(Bytes(8, 2)), Black(), FliCopy(Bytes(3, 4)), runs});
+  blackInside.countField = 5;
+  Subchunk repeat = DeltaFlcRaw({Line({Packet{1, -2, {7, 8}}})});
+  repeat.sizeField = static_cast<int32_t>(6 + repeat.data.size()) - 1;
+  return FileOf(kFlcMagic, 4, 2, {blackInside, Frame({repeat})});
 }
 
 FlicFile DeltaFlcOpcodes() {
@@ -229,6 +245,7 @@ std::vector<Seed> Seeds(bool amplification) {
       {"delta_fli_lines.fli", DeltaFliLines().Serialize()},
       {"colour_packets.fli", ColourPackets().Serialize()},
       {"odd_sizes.flc", OddSizes().Serialize()},
+      {"read_past_sizes.flc", ReadPastSizes().Serialize()},
       {"deltas_only.flc", DeltasOnly().Serialize()},
       {"prefix_and_foreign.flc", PrefixAndForeignChunks().Serialize()},
       {"no_frames.flc", FileOf(kFlcMagic, 4, 4, {}).Serialize()},

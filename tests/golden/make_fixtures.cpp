@@ -184,23 +184,107 @@ bool Write(const std::string& dir, const std::string& name, const Fixture& f) {
   return out.good() && expected.good();
 }
 
+// The subchunk with its size field `by` bytes short of its data.
+Subchunk Short(Subchunk s, int by) {
+  s.sizeField = static_cast<int32_t>(kChunkHeaderSize + s.data.size()) - by;
+  return s;
+}
+
+// Frames whose only subchunk has a size field 1, 2 or 3 bytes short: the
+// whole picture (BYTE_RUN), a delta from the frame before and a palette
+// change, each kind in turn; COLOR_256 and DELTA_FLC in an FLC, COLOR_64 and
+// DELTA_FLI in an FLI. No intended frames: ffmpeg's frames are the golden
+// data, which the plug-in must match.
+FlicFile ShortLastSubchunks(bool isFlc) {
+  const int w = 96, h = 20;
+  FlicFile file;
+  file.magic = isFlc ? kFlcMagic : kFliMagic;
+  file.width = w;
+  file.height = h;
+  Palette pal = Ramp(0);
+  if (!isFlc)
+    for (uint32_t& entry : pal) entry &= 0xFCFCFC;
+  Bytes plane = Pattern(w, h, 1);
+  file.chunks.push_back(Frame({isFlc ? Color256FromPalette(pal) : Color64FromPalette(pal), ByteRun(w, h, plane)}));
+  for (int by = 1; by <= 3; ++by) {
+    plane = Pattern(w, h, 10 + by);
+    file.chunks.push_back(Frame({Short(ByteRun(w, h, plane), by)}));
+  }
+  for (int by = 1; by <= 3; ++by) {
+    Bytes next = Touch(plane, w, h, by + 4);
+    file.chunks.push_back(Frame({Short(isFlc ? DeltaFlc(w, h, plane, next) : DeltaFli(w, h, plane, next), by)}));
+    plane = next;
+  }
+  for (int by = 1; by <= 3; ++by) {
+    Palette next = Recolor(pal, by * 20);
+    file.chunks.push_back(Frame({Short(isFlc ? Color256(PaletteChangePackets(pal, next, false))
+                                             : Color64(PaletteChangePackets(pal, next, true)),
+                                       by)}));
+    pal = next;
+  }
+  return file;
+}
+
+bool WriteFile(const std::string& dir, const std::string& name, const FlicFile& file) {
+  Bytes bytes = file.Serialize();
+  std::ofstream out(dir + "/" + name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return out.good();
+}
+
+// Frames that each rewrite the whole picture: BYTE_RUN, or FLI_COPY with
+// the palette in the same frame.
+Fixture WholePictures(bool copies) {
+  const int w = 96, h = 20;
+  Fixture f;
+  f.file.width = w;
+  f.file.height = h;
+  for (int i = 0; i < 4; ++i) {
+    Palette pal = Ramp(i * 11);
+    Bytes plane = Pattern(w, h, 3 + i * 5);
+    if (copies) {
+      f.Add(Frame({Color256FromPalette(pal), FliCopy(plane)}), plane, pal);
+    } else {
+      f.Add(Frame({Color256FromPalette(pal), ByteRun(w, h, plane)}), plane, pal);
+    }
+  }
+  return f;
+}
+
+// Files beyond the golden ones, for tools/scripts that look at more kinds
+// of writer-made animation (shrunk-agreement); no golden data describes them.
+bool WriteMore(const std::string& dir) {
+  return Write(dir, "more-moving.flc", FromAnimation(Moving(320, 48, 6, true))) &&
+         Write(dir, "more-moving.fli", FromAnimation(Moving(320, 48, 6, false))) &&
+         Write(dir, "more-narrow.flc", FromAnimation(Moving(62, 17, 7, true))) &&
+         Write(dir, "more-small.fli", FromAnimation(Moving(40, 10, 5, false))) &&
+         Write(dir, "more-tall.flc", FromAnimation(Moving(24, 90, 4, true))) &&
+         Write(dir, "more-tall.fli", FromAnimation(Moving(24, 90, 4, false))) &&
+         Write(dir, "more-runs.flc", WholePictures(false)) &&
+         Write(dir, "more-copies.flc", WholePictures(true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char usage[] =
-      "usage: make_fixtures OUTDIR\n"
-      "Writes the FLIC writer's files whose frames the golden test compares into OUTDIR.\n";
+      "usage: make_fixtures OUTDIR [--more]\n"
+      "Writes the FLIC writer's files whose frames the golden test compares into OUTDIR;\n"
+      "--more also writes the extra animations that shrunk-agreement uses.\n";
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(usage, stdout);
     return 0;
   }
-  if (argc != 2 || argv[1][0] == '-') {
+  bool more = argc == 3 && std::strcmp(argv[2], "--more") == 0;
+  if ((argc != 2 && !more) || argv[1][0] == '-') {
     std::fputs(usage, stderr);
     return 2;
   }
   bool ok = Write(argv[1], "writer-all-kinds.flc", AllKindsFlc()) &&
             Write(argv[1], "writer-colors.fli", ColorsFli()) &&
             Write(argv[1], "writer-non-frame-chunks.flc", NonFrameChunksFlc()) &&
-            Write(argv[1], "writer-empty-prefix.fli", EmptyPrefixFli());
+            Write(argv[1], "writer-empty-prefix.fli", EmptyPrefixFli()) &&
+            WriteFile(argv[1], "writer-short-last.flc", ShortLastSubchunks(true)) &&
+            WriteFile(argv[1], "writer-short-last.fli", ShortLastSubchunks(false)) && (!more || WriteMore(argv[1]));
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The files built to cost a careless decoder far more than their size, on
 // the module as shipped: each of their subchunks holds too little data to
-// draw anything on its own, and the BLACK files end with a BLACK, so every
+// draw anything (the first BYTE_RUN reads on through line records' first
+// bytes and ends the walk), and the BLACK files end with a BLACK, so every
 // frame comes out all zero. (plugin_work_tests counts what they cost.)
 #include <algorithm>
 

@@ -24,7 +24,7 @@ std::vector<GoldenSource> Sources() {
     sources.push_back({name, false});
   }
   for (const char* name : {"writer-all-kinds.flc", "writer-colors.fli", "writer-non-frame-chunks.flc",
-                           "writer-empty-prefix.fli"}) {
+                           "writer-empty-prefix.fli", "writer-short-last.flc", "writer-short-last.fli"}) {
     sources.push_back({name, true});
   }
   return sources;
@@ -104,6 +104,31 @@ TEST_P(SampleTest, EveryFrameMatchesTheIndependentDecoder) {
     ExpectGoldenFrames(bytes, expected);
     if (HasFatalFailure()) return;
   }
+}
+
+// a.fli with frame 0's BYTE_RUN size field 2 bytes short (0x1492 at offset
+// 922 made 0x1490): the value of its last run lies past the size and is
+// read there, so every frame is still a.fli's.
+TEST_F(FrameTest, AFliWithItsByteRunSizeTwoBytesShortPlaysAsAFli) {
+  SKIP_WITHOUT_SAMPLES();
+  std::string goldenPath = std::string(GOLDEN_DIR) + "/a.fli.golden";
+  std::vector<golden::GoldenFrame> expected = golden::LoadGolden(goldenPath);
+  Bytes bytes = ReadFileBytes(Sample("a.fli"));
+  ASSERT_EQ(golden::SourceHash(goldenPath), golden::Fnv1a64(bytes.data(), bytes.size()));
+  ASSERT_EQ(bytes.at(922), 0x92);
+  ASSERT_EQ(bytes.at(923), 0x14);
+  bytes[922] = 0x90;
+  host.SetLogging(false);
+  bv::AnimHandle* anim = Open(bytes, "a.fli");
+  ASSERT_NE(anim, nullptr);
+  ASSERT_EQ(static_cast<size_t>(anim->frameCount), expected.size());
+  for (const golden::GoldenFrame& want : expected) {
+    Frame8 frame = Fetch8(anim, want.frame);
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(golden::Fnv1a64(frame.pixels.data(), frame.pixels.size()), want.indexHash) << "frame " << want.frame;
+    if (want.paletteHash) EXPECT_EQ(golden::PaletteHash(frame.palette.data()), *want.paletteHash);
+  }
+  api->CloseAnim(anim);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampleTest, testing::ValuesIn(Sources()),

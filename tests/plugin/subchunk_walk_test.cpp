@@ -14,6 +14,11 @@ using flicwriter::FliCopy;
 
 const Bytes kBefore = Pattern(kWidth * kHeight);
 
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct AdvanceCase {
   uint16_t type;
   int32_t sizeField;
@@ -70,39 +75,150 @@ TEST_F(FrameTest, EachSubchunkAdvancesByItsSizeOrItsMinimum) {
   }
 }
 
-// Each probe's counts ask for more than its size holds; an unknown subchunk
-// follows whose header and data would decode into something visible if the
-// probe read on into them, and the palette marker after it shows that the
-// walk still moves on by the sizes.
-TEST_F(FrameTest, EachSubchunkReadsOnlyItsOwnData) {
+struct ReadPastCase {
+  const char* name;
+  Subchunk probe;
+  size_t at;                             // where the probe writes
+  Bytes written;                         // what it writes there
+  std::map<int, uint32_t> colours = {};  // what it sets
+};
+
+// The data of a subchunk of this type whose size field ends after `own`
+// and whose counts go on to read `after` too.
+Subchunk Reading(uint16_t type, Bytes own, const Bytes& after) {
+  int32_t size = static_cast<int32_t>(flicwriter::kChunkHeaderSize + own.size());
+  own.insert(own.end(), after.begin(), after.end());
+  return Subchunk{type, own, size};
+}
+
+// The counts at a subchunk's start, a colour packet's skip and count, a
+// DELTA_FLI packet's count byte, a BYTE_RUN line record's first byte and
+// the value of a repeat run are read even past the size field, within the
+// body; the subchunk is then the last one applied, as in FFmpeg.
+TEST_F(FrameTest, ASubchunkThatReadsPastItsSizeIsTheFramesLast) {
   using namespace flicwriter;
-  struct OwnDataCase {
-    const char* name;
-    Subchunk probe;
-    Bytes pixels;
-    std::map<int, uint32_t> colours = {};
+  const std::vector<ReadPastCase> cases = {
+      {"BYTE_RUN, the value of the last run", Reading(kByteRun, {0, 8, 1, 0, 8, 2, 0, 8, 3, 0, 8}, {4}), 0,
+       {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4}},
+      {"BYTE_RUN, the first bytes of the lines after", Reading(kByteRun, {0, 8, 1, 0, 8, 2}, {0, 8, 3, 0, 8, 4}),
+       0, Bytes(8, 1) + Bytes(8, 2)},
+      {"DELTA_FLI, the value of a repeat", Reading(kDeltaFli, {1, 0, 1, 0, 1, 2, 0xFD}, {9}), kWidth + 2,
+       {9, 9, 9}},
+      {"DELTA_FLI, a count byte", Reading(kDeltaFli, {1, 0, 1, 0, 1, 2}, {0xFD, 9}), kWidth + 2, {9, 9, 9}},
+      {"DELTA_FLC, the word of a repeat", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 0xFE}, {9, 8}), 1, {9, 8, 9, 8}},
+      {"DELTA_FLC, half the word of a repeat", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 0xFE, 9}, {8}), 1, {9, 8, 9, 8}},
+      // The colours after the count byte lie past the size: they are not taken.
+      {"COLOR_256, a count byte", Reading(kColor256, {1, 0, 3}, {1, 1, 2, 3}), 0, {}},
+      {"COLOR_64, a count byte", Reading(kColor64, {1, 0, 3}, {1, 1, 2, 3}), 0, {}},
   };
-  const std::vector<OwnDataCase> cases = {
-      {"BYTE_RUN with one line record of four", Subchunk{kByteRun, {0, 8, 7}, std::nullopt},
-       With(kBefore, 0, Bytes(kWidth, 7))},
-      {"DELTA_FLI with one line record of four", Subchunk{kDeltaFli, {0, 0, 4, 0, 1, 0, 2, 9, 9}, std::nullopt},
-       With(kBefore, 0, {9, 9})},
-      {"DELTA_FLC with one line of two", Subchunk{kDeltaFlc, {2, 0, 1, 0, 0, 1, 9, 8}, std::nullopt},
-       With(kBefore, 0, {9, 8})},
-      {"COLOR_256 with one packet of two", Subchunk{kColor256, {2, 0, 0, 1, 1, 2, 3}, std::nullopt}, kBefore,
-       {{0, 0x010203}}},
-      {"COLOR_64 with one packet of two", Subchunk{kColor64, {2, 0, 0, 1, 1, 2, 3}, std::nullopt}, kBefore,
-       {{0, 0x04080C}}},
-  };
-  const Subchunk follower{18, Bytes(250, 3), 256};  // header 00 01 00 00 12 00
-  for (const OwnDataCase& c : cases) {
+  for (const ReadPastCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Frame8 frame = DecodeSubchunks({FliCopy(kBefore), c.probe, follower, PaletteMarker()});
+    Frame8 frame = DecodeSubchunks({FliCopy(kBefore), c.probe, PaletteMarker()});
     ASSERT_TRUE(frame.delivered);
-    EXPECT_EQ(frame.pixels, c.pixels);
+    EXPECT_EQ(frame.pixels, With(kBefore, c.at, c.written));
+    EXPECT_EQ(frame.palette, PaletteWith(c.colours));
+  }
+}
+
+// Everything else is read only within the size field: a BYTE_RUN run's
+// count byte, a DELTA_FLI line's packet count, a packet's skip (and a
+// DELTA_FLC packet's count byte), an opcode word, copied bytes and colours
+// past it end the subchunk (or the BYTE_RUN or DELTA_FLI line), and the walk
+// goes on where the size field says, here at the palette marker.
+TEST_F(FrameTest, ASubchunkReadsItsCountsAndCopiesOnlyWithinItsSize) {
+  using namespace flicwriter;
+  const Bytes marker = PaletteMarker().Serialize();
+  const std::vector<ReadPastCase> cases = {
+      {"BYTE_RUN, a count byte", Reading(kByteRun, {0, 8, 1, 0, 8, 2, 0, 8, 3, 0}, marker), 0,
+       Bytes(8, 1) + Bytes(8, 2) + Bytes(8, 3)},
+      {"BYTE_RUN, copied bytes", Reading(kByteRun, {0, 8, 1, 0, 8, 2, 0, 8, 3, 0, 0xF8, 1, 2, 3}, marker), 0,
+       Bytes(8, 1) + Bytes(8, 2) + Bytes(8, 3)},
+      {"DELTA_FLI, a line's packet count", Reading(kDeltaFli, {1, 0, 2, 0, 1, 2, 0xFD, 9}, marker), kWidth + 2,
+       {9, 9, 9}},
+      {"DELTA_FLI, a packet's skip", Reading(kDeltaFli, {1, 0, 1, 0, 2, 2, 0xFD, 9}, marker), kWidth + 2,
+       {9, 9, 9}},
+      {"DELTA_FLI, copied bytes", Reading(kDeltaFli, {1, 0, 1, 0, 1, 2, 3, 9}, marker), 0, {}},
+      {"DELTA_FLC, an opcode word", Reading(kDeltaFlc, {2, 0, 1, 0, 1, 0xFE, 9, 8}, marker), 1, {9, 8, 9, 8}},
+      {"DELTA_FLC, a packet's count byte", Reading(kDeltaFlc, {1, 0, 1, 0, 1}, marker), 0, {}},
+      {"DELTA_FLC, copied words", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 2, 9, 8, 7}, marker), 0, {}},
+      {"COLOR_256, colours", Reading(kColor256, {2, 0, 3, 1, 1, 2, 3, 0, 2, 4}, marker), 0, {}, {{3, 0x010203}}},
+      {"COLOR_64, colours", Reading(kColor64, {1, 0, 3, 1, 1, 2}, marker), 0, {}},
+  };
+  for (const ReadPastCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chunk chunk = flicwriter::Frame({FliCopy(kBefore), c.probe});
+    chunk.countField = 3;
+    Frame8 frame = DecodeChunk(chunk);
+    ASSERT_TRUE(frame.delivered);
+    EXPECT_EQ(frame.pixels, With(kBefore, c.at, c.written));
     std::map<int, uint32_t> colours = c.colours;
     colours[255] = kMarkerColour;
     EXPECT_EQ(frame.palette, PaletteWith(colours));
+  }
+}
+
+// FLI_COPY copies as many bytes as its size says and never reads on.
+TEST_F(FrameTest, AFliCopyReadsOnlyWhatItsSizeSays) {
+  Chunk chunk = flicwriter::Frame({FliCopy(kBefore), Reading(flicwriter::kFliCopy, Pattern(5, 0x80),
+                                                             PaletteMarker().Serialize())});
+  chunk.countField = 3;
+  Frame8 frame = DecodeChunk(chunk);
+  EXPECT_EQ(frame.pixels, With(kBefore, 0, Pattern(5, 0x80)));
+  EXPECT_EQ(frame.palette, PaletteWith({{255, kMarkerColour}}));
+}
+
+// Probes whose size field ends where a BLACK header stands, inside the data
+// that the probe goes on to read: the walk's headers show a BLACK after the
+// probe, yet applied in order the probe reads past its size and the BLACK
+// is never reached.
+std::vector<ReadPastCase> BlackInsideCases() {
+  using namespace flicwriter;
+  const Bytes black = Black().Serialize();  // 06 00 00 00 0D 00
+  return {
+      // 06, 00 and 00 are the first bytes of lines 1 to 3, which end there.
+      {"BYTE_RUN", Reading(kByteRun, {0, 8, 1}, black), 0, Bytes(8, 1)},
+      // 06 00 is the word of the repeat.
+      {"DELTA_FLC", Reading(kDeltaFlc, {1, 0, 1, 0, 1, 0xFE}, black), 1, {6, 0, 6, 0}},
+      // 06 is the packet's count byte; its colours lie past the size.
+      {"COLOR_256", Reading(kColor256, {1, 0, 3}, black), 0, {}},
+  };
+}
+
+// Frames of subchunks and then the probe, counted up to the BLACK inside it.
+Chunk WithBlackInside(std::vector<Subchunk> subchunks, const Subchunk& probe) {
+  subchunks.push_back(probe);
+  Chunk chunk = flicwriter::Frame(subchunks);
+  chunk.countField = static_cast<uint16_t>(subchunks.size() + 1);
+  return chunk;
+}
+
+// What the BLACK would have wiped stays drawn, and what was passed over on
+// the way towards it is drawn from the last BLACK reached.
+TEST_F(FrameTest, ASubchunkReadingPastItsSizeBeforeABlackEndsTheWalk) {
+  using namespace flicwriter;
+  const Subchunk colour = Color256({ColorPacket{1, {{2, 2, 2}}, std::nullopt}});
+  const Subchunk copy = FliCopy(Pattern(3, 0x90));
+  const Bytes copied = With(Bytes(kBefore.size(), 0), 0, Pattern(3, 0x90));
+  for (const ReadPastCase& c : BlackInsideCases()) {
+    struct BlackCase {
+      const char* name;
+      std::vector<Subchunk> before;
+      Bytes base;  // the canvas the probe draws on
+    };
+    const std::vector<BlackCase> cases = {
+        {"no BLACK before it", {FliCopy(kBefore), colour}, kBefore},
+        {"a BLACK before it", {FliCopy(kBefore), Black(), colour, copy}, copied},
+        {"two BLACKs before it", {copy, Black(), FliCopy(kBefore), colour, Black(), copy}, copied},
+    };
+    for (const BlackCase& b : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << b.name);
+      Frame8 frame = DecodeChunk(WithBlackInside(b.before, c.probe));
+      ASSERT_TRUE(frame.delivered);
+      EXPECT_EQ(frame.pixels, With(b.base, c.at, c.written));
+      std::map<int, uint32_t> colours = c.colours;
+      colours[1] = 0x020202;
+      EXPECT_EQ(frame.palette, PaletteWith(colours));
+    }
   }
 }
 

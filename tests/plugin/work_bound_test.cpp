@@ -15,8 +15,12 @@ using namespace flicwriter;
 
 // What a sound frame may cost per byte of body and canvas: a run of 127
 // bytes (BYTE_RUN) or 127 words (DELTA_FLC) from two or four bytes of data
-// counts 66 units per data byte with its calls, the walk reads each subchunk
-// header twice, and the canvas may be cleared once.
+// counts 66 units per data byte with its calls, and 2.5 more where the walk
+// has first decoded it without drawing (passed over towards a BLACK that a
+// subchunk reading past its size then keeps the walk from reaching); the
+// walk reads each subchunk header up to three times (8 units per 6 bytes
+// each time), a subchunk's reads past its own size end the walk, and the
+// canvas may be cleared once.
 constexpr uint64_t kWorkPerByte = 72;
 
 uint64_t Bound(uint32_t body, uint64_t canvas) { return kWorkPerByte * (body + canvas); }
@@ -51,6 +55,25 @@ Bytes BlackAfterBothEnds(uint16_t width, uint16_t height) {
   }
   subchunks.push_back(FliCopy({0x11}));
   return Animation(width, height, {Frame(subchunks)}).Serialize();
+}
+
+// Whole-canvas BYTE_RUNs of the longest runs before a BLACK, which the walk
+// never reaches: the last BYTE_RUN's size field ends at the value of its
+// last run, where the BLACK's header stands. So the walk decodes every
+// BYTE_RUN without drawing on the way towards the BLACK, and then draws
+// them all.
+Bytes RunsThenReadPastBeforeBlack(uint16_t width, uint16_t height) {
+  Bytes plane(static_cast<size_t>(width) * height, 0x2A);
+  std::vector<Subchunk> subchunks(400, ByteRun(width, height, plane));
+  plane.assign(plane.size(), 6);  // 06 starts a BLACK header
+  Subchunk last = ByteRun(width, height, plane);
+  last.sizeField = static_cast<int32_t>(kChunkHeaderSize + last.data.size()) - 1;
+  Bytes black = Black().Serialize();
+  last.data.insert(last.data.end(), black.begin() + 1, black.end());
+  subchunks.push_back(last);
+  Chunk frame = Frame(subchunks);
+  frame.countField = static_cast<uint16_t>(subchunks.size() + 1);
+  return Animation(width, height, {frame}).Serialize();
 }
 
 // A sound animation: BYTE_RUN, then DELTA_FLC frames and palette changes.
@@ -93,6 +116,7 @@ TEST_F(WorkBoundTest, EveryFrameCostsAtMostAMultipleOfItsBodyAndCanvas) {
       {"BLACK alternating with one-pixel writes", AmplificationFile(AmplificationKind::kBlackAndPixels)},
       {"BLACK after one-pixel writes at both canvas ends", BlackAfterBothEnds(1024, 1024)},
       {"BYTE_RUN flood on a one-pixel-wide canvas", AmplificationFile(AmplificationKind::kByteRunFlood, 1, 65535)},
+      {"BYTE_RUNs drawn once the walk ends before the last BLACK", RunsThenReadPastBeforeBlack(1024, 16)},
       {"a sound animation", MovingBars(320, 200)},
   };
   for (const WorkCase& c : cases) {
