@@ -4,6 +4,7 @@
 // counted frames, foreign chunks and subchunks, wide canvases and files cut
 // short inside a chunk header, at a chunk's end and inside a body.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -92,8 +93,15 @@ std::vector<std::pair<std::string, AnimationScript>> Seeds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
+  const char usage[] =
+      "usage: make_truth_seeds DIRECTORY\n"
+      "Writes the animations fuzz target's seed scripts into DIRECTORY.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   for (const auto& seed : Seeds()) {

@@ -4,6 +4,7 @@
 // file, and a file larger than the AROS host's memory cap.
 // Usage: make_aros_files SAMPLES_DIR OUTDIR
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -79,8 +80,15 @@ Bytes PatchChunkSize(Bytes file, int chunk, uint32_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_aros_files SAMPLES_DIR OUTDIR\n");
+  const char usage[] =
+      "usage: make_aros_files SAMPLES_DIR OUTDIR\n"
+      "Writes the FLIC files the tests inside AROS play into OUTDIR (some are made from SAMPLES_DIR's a.fli).\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::string samples = argv[1], out = std::string(argv[2]) + "/";
