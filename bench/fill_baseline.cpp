@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "block_cache.h"
+#include "usage.h"
 
 namespace {
 
@@ -22,13 +23,9 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage: fill_baseline BYTES [SECONDS]\n"
       "Fills a block of BYTES through bvhost's allocator for SECONDS (default 2) and prints the rate.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(usage);
   if (argc < 2) {
-    std::fputs(usage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(usage);
   }
   size_t bytes = std::strtoul(argv[1], nullptr, 10);
   double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;

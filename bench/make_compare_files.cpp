@@ -18,6 +18,7 @@
 
 #include "flicwriter.h"
 #include "moving_scene.h"
+#include "usage.h"
 
 namespace {
 
@@ -118,13 +119,9 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage: make_compare_files OUTDIR\n"
       "Writes the FLC files of the comparison benchmark into OUTDIR.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(usage);
   if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(usage);
   }
   std::string dir = argv[1];
   if (!Write(dir + "/heavy_320x200.flc", HeavyScroll()) ||

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "paired_sides.h"
+#include "usage.h"
 
 namespace paired {
 namespace {
@@ -192,14 +193,10 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage: paired_bench FILE --module A (--versus B [--8bit] | --lookup OBJECT) [--seconds S] [--batch-ms M]\n"
       "Plays FILE through two module builds in one process, in turns, and prints their rates.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(usage);
   paired::Options options;
   if (!paired::ParseOptions(argc, argv, &options)) {
-    std::fputs(usage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(usage);
   }
   return options.lookupObject.empty() ? paired::CompareModules(options) : paired::CompareWithLookup(options);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "flicwriter.h"
+#include "usage.h"
 
 namespace {
 
@@ -265,14 +266,10 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage: make_seed_corpus [--amplification] DIRECTORY\n"
       "Writes the fuzzer's seed files into DIRECTORY; --amplification adds the heads of the amplification files.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(usage);
   bool amplification = argc == 3 && std::strcmp(argv[1], "--amplification") == 0;
   if ((argc != 2 && !amplification) || argv[argc - 1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(usage);
   }
   for (const auto& seed : Seeds(amplification)) {
     std::string path = std::string(argv[argc - 1]) + "/" + seed.first;

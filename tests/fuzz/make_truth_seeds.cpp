@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation_script.h"
+#include "usage.h"
 
 namespace {
 
@@ -96,13 +97,9 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage: make_truth_seeds DIRECTORY\n"
       "Writes the animations fuzz target's seed scripts into DIRECTORY.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(usage);
   if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(usage);
   }
   for (const auto& seed : Seeds()) {
     std::string path = std::string(argv[1]) + "/" + seed.first;

@@ -11,6 +11,7 @@
 
 #include "flicwriter.h"
 #include "golden.h"
+#include "usage.h"
 
 using namespace flicwriter;
 
@@ -271,14 +272,10 @@ int main(int argc, char** argv) {
       "usage: make_fixtures OUTDIR [--more]\n"
       "Writes the FLIC writer's files whose frames the golden test compares into OUTDIR;\n"
       "--more also writes the extra animations that shrunk-agreement uses.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(usage);
   bool more = argc == 3 && std::strcmp(argv[2], "--more") == 0;
   if ((argc != 2 && !more) || argv[1][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(usage);
   }
   bool ok = Write(argv[1], "writer-all-kinds.flc", AllKindsFlc()) &&
             Write(argv[1], "writer-colors.fli", ColorsFli()) &&

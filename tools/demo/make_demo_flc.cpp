@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "demo_animation.h"
+#include "usage.h"
 
 namespace {
 
@@ -13,14 +14,10 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(kUsage);
   // A name that starts with '-' is taken for an option, not written.
   if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(kUsage);
   }
   flicwriter::Bytes bytes = demo::MakeDemoAnimation().file.Serialize();
   std::FILE* out = std::fopen(argv[1], "wb");

@@ -7,6 +7,7 @@
 
 #include "icon_attributes.h"
 #include "png_icon.h"
+#include "usage.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ const char kUsage[] =
     "Writes an AROS PNG icon: a drawer's, or that of a file DEFAULT_TOOL opens.\n";
 
 int Usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
+  return cli::RefuseCommandLine(kUsage);
 }
 
 bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
@@ -35,10 +35,7 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(kUsage);
   std::vector<uint8_t> icon;
   if (argc == 3 && std::strcmp(argv[1], "drawer") == 0) {
     icon = icons::EncodePngIcon(icons::DrawerPicture(), icons::DrawerAttributes(kDrawerWindow));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "flicwriter.h"
+#include "usage.h"
 
 using namespace flicwriter;
 
@@ -83,13 +84,9 @@ int main(int argc, char** argv) {
   const char usage[] =
       "usage: make_aros_files SAMPLES_DIR OUTDIR\n"
       "Writes the FLIC files the tests inside AROS play into OUTDIR (some are made from SAMPLES_DIR's a.fli).\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
+  if (cli::AsksForHelp(argc, argv)) return cli::ShowUsage(usage);
   if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-    std::fputs(usage, stderr);
-    return 2;
+    return cli::RefuseCommandLine(usage);
   }
   const std::string samples = argv[1], out = std::string(argv[2]) + "/";
   bool ok = true;
