@@ -25,7 +25,7 @@ endif
 help:
 	@echo "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)"
 	@echo "make test    build everything and run every test, a line per group as it starts and ends"
-	@echo "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, then 1 1/2 of tests, 60 s fuzzing)"
+	@echo "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, 1 1/2 of tests, 2 inside AROS)"
 	@echo "make aros    build (or find cached) the hosted AROS systems the AROS tests run in (../shared/aros)"
 	@echo "make dist UPLOADER=\"you@example.org (Your Name)\""
 	@echo "             build everything and pack the Aminet archives into dist/"
