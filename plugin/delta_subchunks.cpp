@@ -11,6 +11,19 @@ uint32_t RepeatCount(uint8_t countByte) { return 256u - countByte; }
 
 enum PacketUnit : uint32_t { kBytes = 1, kWords = 2 };
 
+// A packet's repeated unit, at the running column.
+template <PacketUnit unit>
+__attribute__((always_inline)) inline void WriteRepeat(LineWriter& line, uint32_t& column, const uint8_t* value,
+                                                       uint8_t countByte) {
+  uint32_t count = RepeatCount(countByte);
+  if (unit == kBytes) {
+    line.Fill(column, value[0], count);
+  } else {
+    line.FillPairs(column, value[0], value[1], count);
+  }
+  column += unit * count;
+}
+
 // One delta packet at the running column: a column skip, then a signed count
 // of units, either copied from the data or one unit repeated. A packet
 // starts only where its first `unit` bytes (the skip, or skip and count)
@@ -28,13 +41,7 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Li
   if (IsRepeat(countByte)) {
     const uint8_t* value = data.Take(unit);
     if (value == nullptr) return false;
-    uint32_t count = RepeatCount(countByte);
-    if (unit == kBytes) {
-      line.Fill(column, value[0], count);
-    } else {
-      line.FillPairs(column, value[0], value[1], count);
-    }
-    column += unit * count;
+    WriteRepeat<unit>(line, column, value, countByte);
   } else {
     uint32_t bytes = unit * countByte;
     if (!data.Holds(bytes)) return false;
@@ -56,14 +63,7 @@ __attribute__((always_inline)) inline void ApplyHeldPacket(HeldSpan& data, LineW
   column += head[0];
   uint8_t countByte = unit == kWords ? head[1] : data.U8();
   if (IsRepeat(countByte)) {
-    const uint8_t* value = data.Take(unit);
-    uint32_t count = RepeatCount(countByte);
-    if (unit == kBytes) {
-      line.Fill(column, value[0], count);
-    } else {
-      line.FillPairs(column, value[0], value[1], count);
-    }
-    column += unit * count;
+    WriteRepeat<unit>(line, column, data.Take(unit), countByte);
   } else {
     uint32_t bytes = unit * countByte;
     line.Copy(column, data.Take(bytes), bytes);
