@@ -23,6 +23,31 @@ struct BodyBytes {
   uint8_t operator[](uint32_t i) const { return i < held ? data[i] : 0; }
 };
 
+// The own data that a reader holds from its position on, for a hot loop
+// that keeps its position and end in registers: it checks once that a whole
+// packet lies within them, then takes the packet's parts without more
+// checks. BodyReader::Consume moves the reader on to where the span got.
+class HeldSpan {
+ public:
+  HeldSpan(const uint8_t* pos, const uint8_t* end) : pos_(pos), end_(end) {}
+
+  bool Holds(uint32_t n) const { return end_ - pos_ >= static_cast<ptrdiff_t>(n); }
+
+  // The next n bytes, which Holds has found within the span.
+  const uint8_t* Take(uint32_t n) {
+    CountRead(n);
+    const uint8_t* start = pos_;
+    pos_ += n;
+    return start;
+  }
+  uint8_t U8() { return *Take(1); }
+
+ private:
+  friend class BodyReader;
+  const uint8_t* pos_;
+  const uint8_t* end_;
+};
+
 // Reads little-endian fields from a byte range. A read that would pass the
 // end fails: it yields 0 (or null), consumes nothing more, and ok() turns
 // false for good.
@@ -65,6 +90,11 @@ class BodyReader {
     pos_ += n;
     return start;
   }
+
+  // The held own data from here on (none once a read went past them), and
+  // the move to where a span taken from this reader got.
+  HeldSpan OwnHeld() const { return HeldSpan(pos_, own_ > pos_ ? own_ : pos_); }
+  void Consume(const HeldSpan& span) { pos_ = span.pos_; }
 
   // Whether the next n bytes lie within the own data, zeros included.
   bool HoldsWithZeros(uint32_t n) const {

@@ -11,6 +11,19 @@ uint32_t RepeatCount(uint8_t countByte) { return 256u - countByte; }
 
 enum PacketUnit : uint32_t { kBytes = 1, kWords = 2 };
 
+// A packet's repeated unit, at the running column.
+template <PacketUnit unit>
+__attribute__((always_inline)) inline void WriteRepeat(LineWriter& line, uint32_t& column, const uint8_t* value,
+                                                       uint8_t countByte) {
+  uint32_t count = RepeatCount(countByte);
+  if (unit == kBytes) {
+    line.Fill(column, value[0], count);
+  } else {
+    line.FillPairs(column, value[0], value[1], count);
+  }
+  column += unit * count;
+}
+
 // One delta packet at the running column: a column skip, then a signed count
 // of units, either copied from the data or one unit repeated. A packet
 // starts only where its first `unit` bytes (the skip, or skip and count)
@@ -28,13 +41,7 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Li
   if (IsRepeat(countByte)) {
     const uint8_t* value = data.Take(unit);
     if (value == nullptr) return false;
-    uint32_t count = RepeatCount(countByte);
-    if (unit == kBytes) {
-      line.Fill(column, value[0], count);
-    } else {
-      line.FillPairs(column, value[0], value[1], count);
-    }
-    column += unit * count;
+    WriteRepeat<unit>(line, column, value, countByte);
   } else {
     uint32_t bytes = unit * countByte;
     if (!data.Holds(bytes)) return false;
@@ -44,11 +51,37 @@ __attribute__((always_inline)) inline bool ApplyDeltaPacket(BodyReader& data, Li
   return true;
 }
 
+// The most bytes one packet reads: skip, count and 127 copied units.
+template <PacketUnit unit>
+constexpr uint32_t kLongestPacket = 2 + unit * 127;
+
+// A packet that lies within the span whole (Holds(kLongestPacket) found it
+// so): the same packet as above, with no checks in between.
+template <PacketUnit unit>
+__attribute__((always_inline)) inline void ApplyHeldPacket(HeldSpan& data, LineWriter& line, uint32_t& column) {
+  const uint8_t* head = data.Take(unit);
+  column += head[0];
+  uint8_t countByte = unit == kWords ? head[1] : data.U8();
+  if (IsRepeat(countByte)) {
+    WriteRepeat<unit>(line, column, data.Take(unit), countByte);
+  } else {
+    uint32_t bytes = unit * countByte;
+    line.Copy(column, data.Take(bytes), bytes);
+    column += bytes;
+  }
+}
+
 // The packets of one line; a packet that cannot be applied ends the line.
+// Packets that lie whole within the own data take the quick path, the last
+// ones before the subchunk's end the careful one.
 template <PacketUnit unit>
 void DecodeDeltaLine(BodyReader& data, LineWriter line, uint32_t packets) {
   uint32_t column = 0;
-  for (uint32_t p = 0; p < packets; ++p) {
+  uint32_t p = 0;
+  HeldSpan held = data.OwnHeld();
+  for (; p < packets && held.Holds(kLongestPacket<unit>); ++p) ApplyHeldPacket<unit>(held, line, column);
+  data.Consume(held);
+  for (; p < packets; ++p) {
     if (!ApplyDeltaPacket<unit>(data, line, column)) return;
   }
 }
