@@ -76,9 +76,12 @@ aros_tests = status=0; \
   done; [ $$status -eq 0 ]
 
 # A line as each group of tests starts and ends, and the output of those
-# that fail.
+# that fail. The first `ctest -N` lists the tests once on its own: the
+# GoogleTest suites write their test lists at the first listing, and two
+# ctest runs writing them at once (the run and test-progress's listing) could
+# lose a suite's tests.
 test: build
-	@cd $(BUILD) && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress .; \
+	@cd $(BUILD) && ctest -N >/dev/null && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress . || echo 1 >ctest.status; \
 	  status=$$(cat ctest.status); \
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
 	  $(aros_tests) || status=1; \

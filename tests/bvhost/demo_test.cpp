@@ -64,44 +64,59 @@ TEST(DemoScript, PlainMakeListsTheTargets) {
   EXPECT_EQ(plain.out.find("Entering directory"), std::string::npos);
 }
 
-// make test's filter of CTest's output: a line as each group starts and ends,
-// failures in full, passed tests not listed.
+// make test's filter of CTest's output over a build folder of its own that
+// lists `tests` (so the group sizes do not follow the real build's list).
+RunResult RunTestProgress(const ScratchDir& scratch, const std::string& ctestOutput, const std::string& tests) {
+  std::string input = scratch.Write("ctest.out", std::vector<uint8_t>(ctestOutput.begin(), ctestOutput.end()));
+  scratch.Write("CTestTestfile.cmake", std::vector<uint8_t>(tests.begin(), tests.end()));
+  return RunProgram(
+      {"/bin/sh", "-c", "'" REPO_DIR "/scripts/test-progress' '" + scratch.path() + "' < '" + input + "'"});
+}
+
+const char kSixTests[] =
+    "add_test(flicwriter_test true)\n"
+    "add_test(flic_fuzz_files_30s true)\n"
+    "add_test(flic_fuzz_animations_30s true)\n"
+    "add_test(plugin_spine_tests_module true)\n"
+    "add_test(plugin_frame_tests_module true)\n"
+    "add_test(plugin_work_tests_module true)\n";
+
+const char kRunOfSix[] =
+    "Test project /somewhere\n"
+    "      Start  4: flicwriter_test\n"
+    "      Start 140: flic_fuzz_files_30s\n"
+    "      Start 53: plugin_spine_tests_module\n"
+    "  1/6 Test   #4: flicwriter_test ..................   Passed    0.10 sec\n"
+    "  2/6 Test  #53: plugin_spine_tests_module ........   Passed    1.00 sec\n"
+    "  3/6 Test #140: flic_fuzz_files_30s ..............***Failed   31.00 sec\n"
+    "a frame differs\n"
+    "\n"
+    "83% tests passed, 1 tests failed out of 6\n";
+
+// A line as each group starts and ends, failures in full, passed tests not listed.
 TEST(DemoScript, TestProgressTellsEachGroupAndEveryFailure) {
   ScratchDir scratch;
-  const std::string ctest =
-      "Test project /somewhere\n"
-      "      Start  4: flicwriter_test\n"
-      "      Start 140: flic_fuzz_files_30s\n"
-      "      Start 53: plugin_spine_tests_module\n"
-      "  1/3 Test   #4: flicwriter_test ..................   Passed    0.10 sec\n"
-      "  2/3 Test  #53: plugin_spine_tests_module ........   Passed    1.00 sec\n"
-      "  3/3 Test #140: flic_fuzz_files_30s ..............***Failed   31.00 sec\n"
-      "a frame differs\n"
-      "\n"
-      "67% tests passed, 1 tests failed out of 3\n";
-  std::string input = scratch.Write("ctest.out", std::vector<uint8_t>(ctest.begin(), ctest.end()));
-  // A build folder of its own, so the group sizes do not follow the real build's test list.
-  const std::string tests =
-      "add_test(flicwriter_test true)\n"
-      "add_test(flic_fuzz_files_30s true)\n"
-      "add_test(flic_fuzz_animations_30s true)\n"
-      "add_test(plugin_spine_tests_module true)\n"
-      "add_test(plugin_frame_tests_module true)\n"
-      "add_test(plugin_work_tests_module true)\n";
-  scratch.Write("CTestTestfile.cmake", std::vector<uint8_t>(tests.begin(), tests.end()));
-  RunResult result =
-      RunProgram({"/bin/sh", "-c", "'" REPO_DIR "/scripts/test-progress' '" + scratch.path() + "' < '" + input + "'"});
+  RunResult result = RunTestProgress(scratch, kRunOfSix, kSixTests);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "make: testing the FLIC writer\n"
             "make: fuzzing the plug-in for 30 s with each target, side by side (2 tests)\n"
             "make: testing the plug-in suites on the real flic.bvp (3 tests)\n"
             "make: the FLIC writer: passed\n"
-            "  3/3 Test #140: flic_fuzz_files_30s ..............***Failed   31.00 sec\n"
-            
+            "  3/6 Test #140: flic_fuzz_files_30s ..............***Failed   31.00 sec\n"
             "a frame differs\n"
             "\n"
-            "67% tests passed, 1 tests failed out of 3\n");
+            "83% tests passed, 1 tests failed out of 6\n");
+}
+
+// A run of fewer tests than ctest lists (a suite's list lost on the way)
+// says so and fails.
+TEST(DemoScript, TestProgressFailsARunThatLostTests) {
+  ScratchDir scratch;
+  RunResult result =
+      RunTestProgress(scratch, kRunOfSix, std::string(kSixTests) + "add_test(loaderpatch.Installer.Refuses true)\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.out.find("\nmake: only 6 of the 7 tests listed ran\n"), std::string::npos) << result.out;
 }
 
 }  // namespace
