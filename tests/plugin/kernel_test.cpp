@@ -3,8 +3,6 @@
 // delivers the golden frames with each loop forced through the test-only
 // kernel switch.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -172,8 +170,7 @@ TEST_F(KernelTest, EveryLoopDeliversTheGoldenFrames) {
   host.SetLogging(false);
   for (const GoldenFile& file : GoldenFiles()) {
     std::vector<golden::GoldenFrame> expected = golden::LoadGolden(file.golden);
-    std::ifstream in(file.path, std::ios::binary);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes bytes = ReadFileBytes(file.path);
     ASSERT_FALSE(expected.empty() || bytes.empty()) << file.path;
     for (const Forced& loop : loops) {
       SCOPED_TRACE(file.path + ", " + loop.name);

@@ -14,9 +14,6 @@ enum { DOS_OPEN = 0, DOS_CLOSE = 1, DOS_SEEK = 2, DOS_READ = 3, DOS_FGETC = 5, D
 /* The plug-in's seek modes. */
 enum { FROM_CURRENT = 0, FROM_START = 1 };
 
-static IPTR crtTable[CRT_SLOTS];
-static IPTR sysTable[SYS_SLOTS];
-static IPTR dosTable[DOS_SLOTS];
 static struct HostUsage usage;
 static ULONG memoryCap;
 
@@ -135,20 +132,18 @@ void SetMemoryCap(ULONG bytes) { memoryCap = bytes; }
 
 const struct HostUsage *HostUsage(void) { return &usage; }
 
+static IPTR crtTable[CRT_SLOTS] = {
+    [CRT_MALLOC] = (IPTR)HostMalloc, [CRT_CALLOC] = (IPTR)HostCalloc, [CRT_REALLOC] = (IPTR)HostRealloc,
+    [CRT_FREE] = (IPTR)HostFree,     [CRT_PRINTF] = (IPTR)HostPrintf,
+};
+static IPTR sysTable[SYS_SLOTS] = { [SYS_ANNOUNCE] = (IPTR)HostAnnounce };
+static IPTR dosTable[DOS_SLOTS] = {
+    [DOS_OPEN] = (IPTR)HostOpen,   [DOS_CLOSE] = (IPTR)HostClose,  [DOS_SEEK] = (IPTR)HostSeek,
+    [DOS_READ] = (IPTR)HostRead,   [DOS_FGETC] = (IPTR)HostFGetC,  [DOS_OPEN_TAGS] = (IPTR)HostOpenTags,
+};
+
 void SetUpHostInterface(IPTR *words, LONG interfaceVersion)
 {
-    crtTable[CRT_MALLOC] = (IPTR)HostMalloc;
-    crtTable[CRT_CALLOC] = (IPTR)HostCalloc;
-    crtTable[CRT_REALLOC] = (IPTR)HostRealloc;
-    crtTable[CRT_FREE] = (IPTR)HostFree;
-    crtTable[CRT_PRINTF] = (IPTR)HostPrintf;
-    sysTable[SYS_ANNOUNCE] = (IPTR)HostAnnounce;
-    dosTable[DOS_OPEN] = (IPTR)HostOpen;
-    dosTable[DOS_CLOSE] = (IPTR)HostClose;
-    dosTable[DOS_SEEK] = (IPTR)HostSeek;
-    dosTable[DOS_READ] = (IPTR)HostRead;
-    dosTable[DOS_FGETC] = (IPTR)HostFGetC;
-    dosTable[DOS_OPEN_TAGS] = (IPTR)HostOpenTags;
     strcpy(usage.announced, "none");
 
     words[HI_VERSION] = (IPTR)interfaceVersion;
