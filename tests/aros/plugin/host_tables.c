@@ -132,14 +132,22 @@ void SetMemoryCap(ULONG bytes) { memoryCap = bytes; }
 
 const struct HostUsage *HostUsage(void) { return &usage; }
 
+/* The tables, filled in as far as the plug-in calls them. */
 static IPTR crtTable[CRT_SLOTS] = {
-    [CRT_MALLOC] = (IPTR)HostMalloc, [CRT_CALLOC] = (IPTR)HostCalloc, [CRT_REALLOC] = (IPTR)HostRealloc,
-    [CRT_FREE] = (IPTR)HostFree,     [CRT_PRINTF] = (IPTR)HostPrintf,
+    [CRT_MALLOC] = (IPTR)HostMalloc,
+    [CRT_CALLOC] = (IPTR)HostCalloc,
+    [CRT_REALLOC] = (IPTR)HostRealloc,
+    [CRT_FREE] = (IPTR)HostFree,
+    [CRT_PRINTF] = (IPTR)HostPrintf,
 };
 static IPTR sysTable[SYS_SLOTS] = { [SYS_ANNOUNCE] = (IPTR)HostAnnounce };
 static IPTR dosTable[DOS_SLOTS] = {
-    [DOS_OPEN] = (IPTR)HostOpen,   [DOS_CLOSE] = (IPTR)HostClose,  [DOS_SEEK] = (IPTR)HostSeek,
-    [DOS_READ] = (IPTR)HostRead,   [DOS_FGETC] = (IPTR)HostFGetC,  [DOS_OPEN_TAGS] = (IPTR)HostOpenTags,
+    [DOS_OPEN] = (IPTR)HostOpen,
+    [DOS_CLOSE] = (IPTR)HostClose,
+    [DOS_SEEK] = (IPTR)HostSeek,
+    [DOS_READ] = (IPTR)HostRead,
+    [DOS_FGETC] = (IPTR)HostFGetC,
+    [DOS_OPEN_TAGS] = (IPTR)HostOpenTags,
 };
 
 void SetUpHostInterface(IPTR *words, LONG interfaceVersion)
