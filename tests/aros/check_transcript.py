@@ -75,14 +75,14 @@ def check(transcript, expect):
             found = next((i for i in range(at, len(lines)) if re.search(rule[1:], lines[i])), None)
         else:
             found = next((i for i in range(at, len(lines)) if rule in lines[i]), None)
+        pending = why.strip().startswith("pending:")
         if found is None:
             where = f" in {part}" if part else ""
-            pending = why.strip().startswith("pending:")
             problems.append((f"expected{where}: {rule.lstrip('~')}" + (f"\n    ({why.strip()})" if why else ""),
                              part, pending))
         else:
             at = found + 1
-            if why.strip().startswith("pending:"):
+            if pending:
                 print(f"NOTE: '{rule.lstrip('~')}' is found now: its pending mark can go")
     return problems, parts
 
