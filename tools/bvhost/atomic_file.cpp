@@ -17,12 +17,6 @@ Status Failed(const std::string& path, int error) {
   return Status::Fail(kExitOutput, "cannot write " + path + ": " + std::strerror(error));
 }
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kMostLinks = 40;
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The text of a link, empty when the path is no link or cannot be read.
 std::string LinkText(const std::string& path) {
   std::vector<char> text(4096);
@@ -32,6 +26,12 @@ bool NamesAnOpenFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 OutputTarget ResolveOutput(const std::string& path) {
   OutputTarget target;

@@ -18,6 +18,9 @@ struct OutputTarget {
 // leaves the path as it is.
 OutputTarget ResolveOutput(const std::string& path);
 
+// The folder a path names its file in: "." for a bare name, "/" at the root.
+std::string DirectoryOf(const std::string& path);
+
 // Whether the two paths name the same existing file (device and inode).
 bool SameFile(const std::string& a, const std::string& b);
 
