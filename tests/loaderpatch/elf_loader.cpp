@@ -262,9 +262,8 @@ SegList LoadElfObject(const std::vector<uint8_t> &file, LoadedImage &image, std:
 void UnloadSegments(SegList segments)
 {
     while (segments) {
-        uint8_t *segment = reinterpret_cast<uint8_t *>(segments) - SIZE_WORD;
-        uint32_t size;
-        std::memcpy(&size, segment, SIZE_WORD);
+        void *segment = reinterpret_cast<void *>(SegmentStart(segments));
+        uint32_t size = SegmentSize(segments);
         segments = NextSegment(segments);
         UnmapSegmentMemory(segment, size);
     }
@@ -275,4 +274,16 @@ SegList NextSegment(SegList segments)
     SegList next;
     std::memcpy(&next, reinterpret_cast<const void *>(segments), 8);
     return next;
+}
+
+uintptr_t SegmentStart(SegList segments)
+{
+    return segments - SIZE_WORD;
+}
+
+uint32_t SegmentSize(SegList segments)
+{
+    uint32_t size;
+    std::memcpy(&size, reinterpret_cast<const void *>(SegmentStart(segments)), SIZE_WORD);
+    return size;
 }

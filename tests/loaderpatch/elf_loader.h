@@ -32,6 +32,10 @@ void UnloadSegments(SegList segments);
 // The segment after segments, 0 at the end; links need not be aligned.
 SegList NextSegment(SegList segments);
 
+// Where the first segment starts (its size word), and its size from there.
+uintptr_t SegmentStart(SegList segments);
+uint32_t SegmentSize(SegList segments);
+
 // The first segment's contents: where a program is entered (for a program
 // whose first section is code, the jump to that code).
 inline uintptr_t ProgramEntryAddress(SegList segments)

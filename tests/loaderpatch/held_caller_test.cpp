@@ -5,7 +5,6 @@
 #include "platform_fixture.h"
 #include "seglatch_run.h"
 
-#include <cstring>
 #include <set>
 
 namespace {
@@ -43,9 +42,7 @@ protected:
     {
         std::vector<CodeRange> ranges;
         for (BPTR segment = command.Segments(); segment; segment = NextSegment(segment)) {
-            uint32_t size;
-            std::memcpy(&size, reinterpret_cast<const void *>(segment - 4), 4);
-            ranges.push_back({segment - 4, size});
+            ranges.push_back({SegmentStart(segment), SegmentSize(segment)});
         }
         for (const Allocation &allocation : platform.Allocations()) {
             if (!allocation.freed && (allocation.requirements & MEMF_EXECUTABLE) && !known_blocks_.count(allocation.address))

@@ -1,6 +1,5 @@
 #include "sim_platform.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,10 +133,8 @@ bool Platform::Freed(uintptr_t address, uintptr_t size)
 static bool InSegments(SegList segments, uintptr_t address)
 {
     for (; segments; segments = NextSegment(segments)) {
-        uintptr_t start = segments - 4;
-        uint32_t size;
-        std::memcpy(&size, reinterpret_cast<const void *>(start), 4);
-        if (address >= start && address - start < size)
+        uintptr_t start = SegmentStart(segments);
+        if (address >= start && address - start < SegmentSize(segments))
             return true;
     }
     return false;
