@@ -13,6 +13,7 @@
 #include "flicwriter.h"
 #include "moving_scene.h"
 #include "plugin_session.h"
+#include "usage.h"
 
 namespace flicbench {
 namespace {
@@ -96,7 +97,7 @@ BENCHMARK_CAPTURE(PlayInOrder, flc_640x480_32bit, 640, 480, false);
 
 // Google Benchmark's main, with a usage line first on --help and -h.
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+  if (cli::AsksForHelp(argc, argv)) {
     std::fputs("usage: flic_bench [OPTIONS]\n"
                "Plays generated FLC files through LoadFrame/FreeFrame; the options are Google Benchmark's:\n",
                stdout);
