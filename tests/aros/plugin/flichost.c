@@ -19,7 +19,8 @@
 #include "plugin_module.h"
 
 enum { PI_HOST_VERSION = 3, PI_HOST_REVISION = 4, PI_WORDS = 14 };
-enum { AI_WIDTH = 0, AI_HEIGHT = 1, AI_FRAMES = 3, AI_DEPTH = 10, AI_WORDS = 13 };
+enum { AI_WIDTH = 0, AI_HEIGHT = 1, AI_FRAMES = 3, AI_FIRST_OPEN_VALUE = 6, AI_DEPTH = 10, AI_SECOND_OPEN_VALUE = 12,
+       AI_WORDS = 13 };
 enum { FR_FLAGS = 7, FR_PALETTE = 8, FR_DEPTH = 10, FR_WORDS = 11 };
 enum { EIGHT_BIT = 2, MAX_ORDER = 4096, UNTOUCHED = 0x7EADBEEF };
 
@@ -86,8 +87,8 @@ static int OpenHandle(FILE *out, const char *name, const char *file, struct Hand
     int i;
     for (i = 0; i < AI_WORDS; i++)
         info[i] = UNTOUCHED;
-    info[6] = 0;
-    info[12] = 0;
+    info[AI_FIRST_OPEN_VALUE] = 0;
+    info[AI_SECOND_OPEN_VALUE] = 0;
     h->anim = plugin.OpenAnim(file, info);
     if (!h->anim) {
         if (report)
