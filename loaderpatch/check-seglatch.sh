@@ -5,9 +5,10 @@
 # symbols, only the relocation kinds the platform applies wherever it places
 # the sections (64-bit absolute, PC-relative), PC-relative ones only within
 # a section (the loader may place each section in memory of its own, too far
-# from the others for 32 bits), no constructor or destructor tables (no
-# start-up code runs them), and the entry function at offset 0 of the first
-# allocated section.
+# from the others for 32 bits), no relocation in a loaded section that names
+# an indirect (IFUNC) symbol or a symbol in a section that is not loaded, no
+# constructor or destructor tables (no start-up code runs them), and the
+# entry function at offset 0 of the first allocated section.
 set -u
 
 object=$1
@@ -49,14 +50,24 @@ bad_relocations=$(echo "$relocation_kinds" | grep -vE '^(R_X86_64_(64|PC32|PLT32
 # "INDEX NAME TYPE INFO" of every section; Inf is the next to last column,
 # whether the flags column is there or not.
 sections=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk '{ print $1, $2, $3, $(NF - 1) }')
+# Indices of the sections with the A flag; the flags column is present only
+# for sections that have flags.
+allocated=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk 'NF == 11 && $8 ~ /A/ { print $1 }')
+# "symbol INDEX TYPE SECTION" of every symbol. With OS/ABI 15 readelf names
+# OS-specific types "<OS specific>: N"; STT_GNU_IFUNC is 10.
+symbols=$(readelf -sW "$object" | sed 's/<OS specific>: 10/IFUNC/; s/<[^>]*>: \([0-9]*\)/TYPE\1/' |
+    awk '$1 ~ /^[0-9]+:$/ { sub(":", "", $1); print "symbol", $1, $4, $7 }')
 
-startup=$(echo "$sections" | awk '$2 ~ /^\.(init_array|fini_array|ctors|dtors)(\.|$)/ { print $2 }' | tr '\n' ' ' | sed 's/ $//')
+startup=$(echo "$sections" | awk '$2 ~ /^\.(preinit_array|init_array|fini_array|ctors|dtors)(\.|$)/ { print $2 }' | tr '\n' ' ' | sed 's/ $//')
 [ -z "$startup" ] || fail "constructor or destructor tables, which nothing runs: $startup"
 
 # A PC-relative relocation must refer to a symbol of the section it patches.
 # Relocation entries give the symbol's index in the high half of Info.
-cross_section=$({
-    readelf -sW "$object" | awk '$1 ~ /^[0-9]+:$/ { sub(":", "", $1); print "symbol", $1, $7 }'
+# Each relocation of a loaded section as "KIND RELA-SECTION SYMBOL-NAME
+# SYMBOL-TYPE SYMBOL-SECTION TARGET-SECTION SYMBOL-SECTION-LOADED".
+relocations=$({
+    echo "$symbols"
+    echo "$allocated" | awk 'NF { print "allocated", $1 }'
     echo "$sections" | awk '$3 == "RELA" { print "rela", $2, $4 }'
     readelf -rW "$object"
 } | awk '
@@ -67,14 +78,30 @@ cross_section=$({
             value = value * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
         return value
     }
-    $1 == "symbol" { section_of[$2] = $3; next }
+    $1 == "symbol" { type_of[$2] = $3; section_of[$2] = $4; next }
+    $1 == "allocated" { loaded[$2] = 1; next }
     $1 == "rela" { target_of[$2] = $3; next }
     /^Relocation section/ { name = $3; gsub(/'"'"'/, "", name); next }
-    $3 ~ /^R_X86_64_(PC8|PC16|PC32|PC64|PLT32)$/ {
-        if (section_of[hex(substr($2, 1, length($2) - 8))] != target_of[name])
-            print $3 " in " name " to " $5
-    }' | sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
+    $3 ~ /^R_/ && loaded[target_of[name]] {
+        symbol = hex(substr($2, 1, length($2) - 8))
+        place = section_of[symbol]
+        print $3, name, $5, type_of[symbol], place, target_of[name], (place ~ /^[0-9]+$/ ? loaded[place] + 0 : 1)
+    }')
+
+# A PC-relative relocation must refer to a symbol of the section it patches.
+cross_section=$(echo "$relocations" | awk '$1 ~ /^R_X86_64_(PC8|PC16|PC32|PC64|PLT32)$/ && $5 != $6 {
+    print $1 " in " $2 " to " $3 }' | sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
 [ -z "$cross_section" ] || fail "PC-relative relocations to another section: $cross_section"
+
+# An indirect function's address is what its resolver returns at load time;
+# no loader of the platform runs resolvers.
+indirect=$(echo "$relocations" | awk '$4 == "IFUNC" { print $1 " in " $2 " to " $3 }' |
+    sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
+[ -z "$indirect" ] || fail "relocations to indirect (IFUNC) functions, whose resolvers nothing runs: $indirect"
+
+unloaded=$(echo "$relocations" | awk '$7 == 0 { print $1 " in " $2 " to " $3 }' |
+    sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
+[ -z "$unloaded" ] || fail "relocations to symbols in sections that are not loaded: $unloaded"
 
 # Index of the first section with the A flag; the flags column is present
 # only for sections that have flags.

@@ -30,6 +30,7 @@ enum : int {
     Wait = 53,
     CloseLibrary = 69,
     SetFunction = 70,
+    SumLibrary = 71,
     OpenLibrary = 92,
     CacheClearU = 106,
 };
@@ -58,5 +59,3 @@ const ULONG MEMF_EXECUTABLE = 1U << 4;  // may hold code
 const int RETURN_OK = 0;
 const int RETURN_FAIL = 20;
 
-// SetFunction takes the byte offset of a vector from the base.
-const LONG LOADSEG_OFFSET = -8 * dos_vector::LoadSeg;

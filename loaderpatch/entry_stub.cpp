@@ -6,8 +6,7 @@
 extern "C" const unsigned char entry_stub_template[], entry_stub_template_end[];
 
 static_assert(offsetof(EntryStub, routing) == 0 && offsetof(EntryStub, system_loader) == 8 &&
-                  offsetof(EntryStub, callers) == 16 && offsetof(EntryStub, present) == 20 &&
-                  sizeof(EntryStub) == 24,
+                  offsetof(EntryStub, callers) == 16,
               "EntryStub must match the header of entry_stub_template");
 
 static IPTR StubSize()
@@ -26,7 +25,6 @@ EntryStub *MakeEntryStub(LoadSegFunction routing, Library *SysBase)
     stub->routing = routing;
     stub->system_loader = nullptr;
     stub->callers = 0;
-    stub->present = 1;
     CacheClearU(SysBase);
     return stub;
 }
@@ -36,9 +34,10 @@ void FreeEntryStub(EntryStub *stub, Library *SysBase)
     FreeMem(stub, StubSize(), SysBase);
 }
 
+// The code follows the header's last field, the 4-byte count.
 APTR EntryStubCode(EntryStub *stub)
 {
-    return reinterpret_cast<unsigned char *>(stub) + sizeof(EntryStub);
+    return reinterpret_cast<unsigned char *>(&stub->callers) + sizeof(stub->callers);
 }
 
 void SetStubSystemLoader(EntryStub *stub, LoadSegFunction system_loader)
@@ -48,7 +47,7 @@ void SetStubSystemLoader(EntryStub *stub, LoadSegFunction system_loader)
 
 void MarkCommandLeft(EntryStub *stub)
 {
-    __atomic_exchange_n(&stub->present, 0, __ATOMIC_SEQ_CST);
+    (void)__atomic_exchange_n(&stub->routing, nullptr, __ATOMIC_SEQ_CST);
 }
 
 int StubCallers(EntryStub *stub)

@@ -4,13 +4,15 @@
 // can be held up anywhere for any length of time and still only ever
 // executes memory that exists.
 //
-// The stub raises callers, calls routing while present is set and
-// system_loader once it is cleared, lowers callers and returns. Every
-// instruction a caller can be on while callers is zero lies in the stub, and
-// the command's own code runs only between the raise and the lower. The
-// command, once it has restored the vector, clears present and waits for
-// callers to reach zero: whoever raises the count after that finds present
-// cleared and never enters the command's code.
+// The stub raises callers and reads routing. While routing is set it calls
+// it, lowers callers and returns; once the command has cleared routing it
+// lowers callers and jumps to system_loader, so a late caller never holds
+// the count over a whole system load. Every instruction a caller can be on
+// while callers is zero lies in the stub or in the system loader, and the
+// command's own code runs only between the raise and the lower. The
+// command, on Ctrl-C, clears routing and waits for callers to reach zero:
+// whoever raises the count after the clear finds routing cleared and never
+// enters the command's code.
 #pragma once
 
 #include "dos_exec.h"
@@ -18,10 +20,9 @@
 // The block's header; the stub's code follows it directly. The layout is
 // the template's (entry_stub_template.cpp).
 struct EntryStub {
-    LoadSegFunction routing;        // the command's replacement loader
+    LoadSegFunction routing;        // the command's replacement loader; null once it has left
     LoadSegFunction system_loader;  // the loader that vector 25 held before
     int callers;                    // callers between the raise and the lower
-    int present;                    // 1 while the command routes, 0 once it has left
 };
 
 // Allocates and fills a stub that routes through routing, with no system
@@ -34,8 +35,8 @@ void FreeEntryStub(EntryStub *stub, Library *SysBase);
 APTR EntryStubCode(EntryStub *stub);
 void SetStubSystemLoader(EntryStub *stub, LoadSegFunction system_loader);
 
-// Clears present with a locked instruction, so that the clear and the
+// Clears routing with a locked instruction, so that the clear and the
 // following reads of callers are ordered against a caller's locked raise
-// and its read of present: one of the two always sees the other.
+// and its read of routing: one of the two always sees the other.
 void MarkCommandLeft(EntryStub *stub);
 int StubCallers(EntryStub *stub);

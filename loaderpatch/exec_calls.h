@@ -13,9 +13,10 @@ inline void CloseLibrary(Library *library, Library *SysBase)
     CallLibrary<void, Library *>(SysBase, exec_vector::CloseLibrary, library);
 }
 
-inline APTR SetFunction(Library *library, LONG offset, APTR function, Library *SysBase)
+// Recomputes a library's checksum over its vectors once it is marked changed.
+inline void SumLibrary(Library *library, Library *SysBase)
 {
-    return CallLibrary<APTR, Library *, LONG, APTR>(SysBase, exec_vector::SetFunction, library, offset, function);
+    CallLibrary<void, Library *>(SysBase, exec_vector::SumLibrary, library);
 }
 
 inline void Forbid(Library *SysBase)

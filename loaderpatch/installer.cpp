@@ -2,16 +2,11 @@
 #include "dos_calls.h"
 #include "entry_stub.h"
 #include "exec_calls.h"
-#include "library_call.h"
+#include "loadseg_vector.h"
 #include "replacement_loader.h"
 
 static const char FAILURE_MESSAGE[] = "Could not patch LoadSeg\n";
 const ULONG DRAIN_STEP_TICKS = 1;
-
-static LoadSegFunction AsLoader(APTR function)
-{
-    return reinterpret_cast<LoadSegFunction>(function);
-}
 
 static void SetSavedLoader(EntryStub *stub, LoadSegFunction loader)
 {
@@ -19,52 +14,37 @@ static void SetSavedLoader(EntryStub *stub, LoadSegFunction loader)
     SetStubSystemLoader(stub, loader);
 }
 
-enum class Install { Installed, Refused, NotPublished };
-
-// Forbid holds only this CPU on SMP systems, so callers elsewhere may enter
-// the stub the moment the vector changes: the saved loader is set from the
-// vector before, and kept as SetFunction returns it after. An empty vector
-// is not patched at all; a SetFunction that still hands back null (another
-// CPU emptied the vector meanwhile) gets its null back.
-static Install InstallPatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
+// Callers on other CPUs may enter the stub the moment the vector holds it,
+// so the saved loader is set to the value the exchange expects before each
+// try; a try that finds the vector changed meanwhile starts again from what
+// it holds now. An empty vector is not patched at all.
+static bool InstallPatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
 {
+    bool installed = false;
     Forbid(SysBase);
-    LoadSegFunction previous = AsLoader(ReadVector(DOSBase, dos_vector::LoadSeg));
-    Install result = Install::NotPublished;
-    if (previous) {
+    for (;;) {
+        LoadSegFunction previous = CurrentLoadSeg(DOSBase);
+        if (!previous)
+            break;
         SetSavedLoader(stub, previous);
-        previous = AsLoader(SetFunction(DOSBase, LOADSEG_OFFSET, EntryStubCode(stub), SysBase));
-        if (previous) {
-            SetSavedLoader(stub, previous);
-            result = Install::Installed;
-        } else {
-            SetFunction(DOSBase, LOADSEG_OFFSET, nullptr, SysBase);
-            result = Install::Refused;
+        if (ReplaceLoadSeg(reinterpret_cast<APTR>(previous), EntryStubCode(stub), DOSBase, SysBase)) {
+            installed = true;
+            break;
         }
     }
     Permit(SysBase);
-    return result;
+    return installed;
 }
 
-enum class Removal { Done, Covered };
-
-// The vector still holds the stub: the saved loader goes back. It already
-// holds the saved loader: someone restored it, the patch is gone. Anything
-// else is a later program's patch that may chain to the stub: it stays, and
-// so does the command.
-static Removal RemovePatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
+// The saved loader goes back only where the vector still holds the stub.
+// Anything else stays: a later patch that chains to the stub reaches the
+// saved loader through it once the command has left, and a vector someone
+// else has already changed back is theirs.
+static void RemovePatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
 {
     Forbid(SysBase);
-    APTR current = ReadVector(DOSBase, dos_vector::LoadSeg);
-    Removal removal = Removal::Covered;
-    if (current == EntryStubCode(stub)) {
-        SetFunction(DOSBase, LOADSEG_OFFSET, reinterpret_cast<APTR>(oldLoadSeg), SysBase);
-        removal = Removal::Done;
-    } else if (current == reinterpret_cast<APTR>(oldLoadSeg)) {
-        removal = Removal::Done;
-    }
+    ReplaceLoadSeg(EntryStubCode(stub), reinterpret_cast<APTR>(oldLoadSeg), DOSBase, SysBase);
     Permit(SysBase);
-    return removal;
 }
 
 // Callers that raised the count before the mark may still be in the
@@ -94,21 +74,13 @@ int RunSeglatch(Library *SysBase)
     EntryStub *stub = MakeEntryStub(&Dos_25_MyLoadSeg, SysBase);
     if (!stub)
         return Refuse(DOSBase, SysBase);
-    switch (InstallPatch(stub, DOSBase, SysBase)) {
-    case Install::NotPublished:
+    if (!InstallPatch(stub, DOSBase, SysBase)) {
         FreeEntryStub(stub, SysBase);
         return Refuse(DOSBase, SysBase);
-    case Install::Refused:
-        WaitForCallersToLeave(stub, DOSBase);
-        return Refuse(DOSBase, SysBase);
-    case Install::Installed:
-        break;
     }
 
-    do
-        Wait(SIGBREAKF_CTRL_C, SysBase);
-    while (RemovePatch(stub, DOSBase, SysBase) != Removal::Done);
-
+    Wait(SIGBREAKF_CTRL_C, SysBase);
+    RemovePatch(stub, DOSBase, SysBase);
     WaitForCallersToLeave(stub, DOSBase);
     CloseLibrary(DOSBase, SysBase);
     return RETURN_OK;

@@ -17,6 +17,14 @@ inline APTR ReadVector(Library *base, int vector)
     return *static_cast<APTR volatile *>(VectorSlot(base, vector));
 }
 
+// Puts desired into the vector only if it still holds expected, in one
+// locked instruction; false, and the vector untouched, if it did not.
+inline bool SwapVector(Library *base, int vector, APTR expected, APTR desired)
+{
+    return __atomic_compare_exchange_n(VectorSlot(base, vector), &expected, desired, false, __ATOMIC_SEQ_CST,
+                                       __ATOMIC_SEQ_CST);
+}
+
 template <typename Result, typename... Args>
 inline Result CallLibrary(Library *base, int vector, Args... args)
 {

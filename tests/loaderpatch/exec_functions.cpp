@@ -5,6 +5,10 @@
 #include <cstring>
 #include <thread>
 
+// On SMP the other CPUs run on while SetFunction works: the placeholder it
+// stores first stays in the vector this long, and it finishes this long
+// after the new function is in.
+const std::chrono::milliseconds SMP_SETFUNCTION_GAP{1};
 const std::chrono::milliseconds SMP_SETFUNCTION_TAIL{2};
 
 static Library *OpenLibrary(const char *name, ULONG, Library *SysBase)
@@ -28,18 +32,6 @@ static void CloseLibrary(Library *library, Library *SysBase)
         HeaderOf(library).open_count--;
 }
 
-// On SMP the other CPUs run on while SetFunction finishes its work after
-// the vector has changed.
-static APTR SetFunction(Library *library, LONG offset, APTR function, Library *SysBase)
-{
-    Platform &platform = EnterLibrary(SysBase);
-    APTR *slot = reinterpret_cast<APTR *>(reinterpret_cast<char *>(library) + offset);
-    APTR previous = ExchangeVector(slot, function);
-    if (platform.Smp())
-        std::this_thread::sleep_for(SMP_SETFUNCTION_TAIL);
-    return previous;
-}
-
 static void Forbid(Library *SysBase)
 {
     PlatformOf(SysBase).Gate().Forbid(CurrentTask());
@@ -48,6 +40,50 @@ static void Forbid(Library *SysBase)
 static void Permit(Library *SysBase)
 {
     PlatformOf(SysBase).Gate().Permit(CurrentTask());
+}
+
+// exec's checksum: a library not marked changed must still add up to the
+// sum recorded last time; one that does not is an alert.
+static void SumLibrary(Library *library, Library *SysBase)
+{
+    Platform &platform = EnterLibrary(SysBase);
+    LibraryHeader &header = HeaderOf(library);
+    uint8_t flags = __atomic_fetch_and(&header.flags, uint8_t(~LIBF_CHANGED), __ATOMIC_SEQ_CST);
+    if (!(flags & LIBF_SUMUSED))
+        return;
+    uint32_t sum = VectorSum(library);
+    if (!(flags & LIBF_CHANGED) && sum != header.sum)
+        platform.checksum_alerts++;
+    header.sum = sum;
+}
+
+// What exec stores in a vector before the new function, as a library call
+// of the form of LoadSeg meets it.
+static BPTR UnsupportedFunction(const char *, Library *base)
+{
+    PlatformOf(base).placeholder_calls++;
+    return 0;
+}
+
+// As exec does it: within its own Forbid, marks the library changed, reads
+// the old function, stores a placeholder, then the new function; sums the
+// library after Permit. Forbid keeps the other tasks out on one CPU only.
+static APTR SetFunction(Library *library, LONG offset, APTR function, Library *SysBase)
+{
+    Platform &platform = EnterLibrary(SysBase);
+    APTR *slot = reinterpret_cast<APTR *>(reinterpret_cast<char *>(library) + offset);
+    Forbid(SysBase);
+    __atomic_fetch_or(&HeaderOf(library).flags, LIBF_CHANGED, __ATOMIC_SEQ_CST);
+    APTR previous = LoadVector(slot);
+    StoreVector(slot, reinterpret_cast<APTR>(&UnsupportedFunction));
+    if (platform.Smp())
+        std::this_thread::sleep_for(SMP_SETFUNCTION_GAP);
+    StoreVector(slot, function);
+    if (platform.Smp())
+        std::this_thread::sleep_for(SMP_SETFUNCTION_TAIL);
+    Permit(SysBase);
+    SumLibrary(library, SysBase);
+    return previous;
 }
 
 static ULONG Wait(ULONG signals, Library *SysBase)
@@ -67,6 +103,7 @@ void InstallExecFunctions(SimLibrary &exec)
     exec.SetVector(exec_vector::OpenLibrary, reinterpret_cast<APTR>(&OpenLibrary));
     exec.SetVector(exec_vector::CloseLibrary, reinterpret_cast<APTR>(&CloseLibrary));
     exec.SetVector(exec_vector::SetFunction, reinterpret_cast<APTR>(&SetFunction));
+    exec.SetVector(exec_vector::SumLibrary, reinterpret_cast<APTR>(&SumLibrary));
     exec.SetVector(exec_vector::Forbid, reinterpret_cast<APTR>(&Forbid));
     exec.SetVector(exec_vector::Permit, reinterpret_cast<APTR>(&Permit));
     exec.SetVector(exec_vector::Wait, reinterpret_cast<APTR>(&Wait));

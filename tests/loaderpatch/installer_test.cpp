@@ -155,29 +155,57 @@ APTR Patch(Library *SysBase, Library *DOSBase, APTR function)
     return old;
 }
 
-TEST_F(Installer, LeavesALaterPatchInPlaceAndGoesOnWaiting)
+// A later patch on top: Ctrl-C ends the command all the same and leaves
+// the patch in the vector; through the stub it now reaches the system
+// loader, so nothing is routed any more and nothing runs the unloaded code.
+TEST_F(Installer, EndsUnderALaterPatchThatGoesOnWorking)
 {
-    WriteFile("Work:Bingo", TextFile("x"));
+    WriteFile("Work:Bingo", ProgramFile(ELFOSABI_AROS_VALUE, 1));
     SeglatchRun command(platform);
     ASSERT_TRUE(command.WaitsWithin(5s));
     chained = reinterpret_cast<LoadSegFunction>(Patch(SysBase(), DOSBase(), reinterpret_cast<APTR>(&ChainingLoadSeg)));
     ASSERT_EQ(reinterpret_cast<APTR>(chained), command.Replacement());
+    BPTR routed = LoadSeg(DOSBase(), "Work:Bingo");
+    EXPECT_EQ(LoadedPath(routed), VORTAN_FULL_PATH) << "routed through the chain";
+    UnLoadSeg(DOSBase(), routed);
 
-    command.Signal(SIGBREAKF_CTRL_C);
-    EXPECT_FALSE(command.EndsWithin(200ms));
-    EXPECT_TRUE(command.WaitsWithin(1s));
-    EXPECT_EQ(LoadSegVector(), reinterpret_cast<APTR>(&ChainingLoadSeg));
-    EXPECT_EQ(command.Output(), "");
-    BPTR segments = LoadSeg(DOSBase(), "Work:Bingo");
-    EXPECT_EQ(chained_calls.load(), 1);
-    EXPECT_EQ(LoadedPath(segments), VORTAN_FULL_PATH) << "still routed through the chain";
-    UnLoadSeg(DOSBase(), segments);
-
-    Patch(SysBase(), DOSBase(), reinterpret_cast<APTR>(chained));
     command.Signal(SIGBREAKF_CTRL_C);
     ASSERT_TRUE(command.EndsWithin(5s));
     EXPECT_EQ(command.Result(), 0);
+    EXPECT_EQ(command.Output(), "");
+    EXPECT_EQ(LoadSegVector(), reinterpret_cast<APTR>(&ChainingLoadSeg)) << "the later patch stays";
+    command.Unload();
+
+    chained_calls = 0;
+    BPTR segments = LoadSeg(DOSBase(), "Work:Bingo");
+    EXPECT_EQ(chained_calls.load(), 1);
+    EXPECT_EQ(LoadedPath(segments), "Work:Bingo") << "the system loader's result, through the stub";
+    UnLoadSeg(DOSBase(), segments);
+}
+
+// An earlier patch P under the command puts the system loader back on its
+// own when it ends, without looking: the vector then holds neither the stub
+// nor what the command saved, and Ctrl-C still ends the command, leaving
+// the vector as P wrote it.
+TEST_F(Installer, EndsAfterAnEarlierPatchPutTheSystemLoaderBack)
+{
+    WriteFile("Work:Bingo", ProgramFile(ELFOSABI_AROS_VALUE, 1));
+    WriteFile("Work:Apps/Plain", ProgramFile(ELFOSABI_AROS_VALUE, 1));
+    chained = reinterpret_cast<LoadSegFunction>(Patch(SysBase(), DOSBase(), reinterpret_cast<APTR>(&ChainingLoadSeg)));
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    Patch(SysBase(), DOSBase(), reinterpret_cast<APTR>(chained));
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    ASSERT_TRUE(command.EndsWithin(5s)) << "Ctrl-C ignored";
+    EXPECT_EQ(command.Result(), 0);
     EXPECT_EQ(LoadSegVector(), SystemLoader());
+    command.Unload();
+    for (const char *name : {"Work:Bingo", "Work:Apps/Plain"}) {
+        BPTR segments = LoadSeg(DOSBase(), name);
+        EXPECT_EQ(LoadedPath(segments), name);
+        UnLoadSeg(DOSBase(), segments);
+    }
 }
 
 // Another program put the system loader back on its own, as a patch does
@@ -234,6 +262,69 @@ TEST_F(Installer, EndsOnlyAfterTheLastCallerHasLeft)
     caller.Result();
     EXPECT_EQ(LoadedPath(segments), VORTAN_FULL_PATH);
     UnLoadSeg(DOSBase(), segments);
+}
+
+}  // namespace
+
+namespace {
+
+// A caller that enters the stub once the command has cleared it goes on to
+// the system loader without holding the count: the command, draining for a
+// caller still in its own code, need not wait for that system load too.
+TEST_F(Installer, DrainWaitsOnlyForCallersInTheCommandsCode)
+{
+    WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
+    WriteFile("Work:Apps/Plain", ProgramFile(ELFOSABI_AROS_VALUE, 1));
+    std::promise<void> first_inside, late_inside, release_first, release_late;
+    std::shared_future<void> first_released = release_first.get_future().share();
+    std::shared_future<void> late_released = release_late.get_future().share();
+    platform.before_read = [&](const std::string &full_path) {
+        if (full_path == "Work:Apps/Game") {
+            first_inside.set_value();
+            first_released.wait();
+        }
+    };
+    platform.after_load = [&](const std::string &full_path, LoadedImage &) {
+        if (full_path == "Work:Apps/Plain") {
+            late_inside.set_value();
+            late_released.wait();
+        }
+    };
+    SeglatchRun command(platform);
+    ASSERT_TRUE(command.WaitsWithin(5s));
+    auto stub = reinterpret_cast<LoadSegFunction>(command.Replacement());
+    SimTask first("first", "Work:"), late("late", "Work:");
+    BPTR first_segments = 0, late_segments = 0;
+    first.Start([&] {
+        first_segments = LoadSeg(DOSBase(), "Work:Apps/Game");
+        return 0;
+    });
+    first_inside.get_future().wait();
+
+    command.Signal(SIGBREAKF_CTRL_C);
+    // The stub's first word, its routing function, lies 20 bytes before its code.
+    auto *routing = reinterpret_cast<APTR *>(static_cast<char *>(command.Replacement()) - 20);
+    for (int i = 0; i < 5000 && __atomic_load_n(routing, __ATOMIC_SEQ_CST) != nullptr; i++)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(__atomic_load_n(routing, __ATOMIC_SEQ_CST), nullptr) << "the command did not clear its stub";
+    late.Start([&] {
+        late_segments = stub("Work:Apps/Plain", DOSBase());  // read the vector before the restore
+        return 0;
+    });
+    late_inside.get_future().wait();
+
+    release_first.set_value();
+    EXPECT_TRUE(command.EndsWithin(5s)) << "the drain waited for a system load";
+    release_late.set_value();
+    ASSERT_TRUE(command.EndsWithin(5s));
+    EXPECT_EQ(command.Result(), 0);
+    command.Unload();
+    first.Result();
+    late.Result();
+    EXPECT_EQ(LoadedPath(first_segments), VORTAN_FULL_PATH);
+    EXPECT_EQ(LoadedPath(late_segments), "Work:Apps/Plain");
+    UnLoadSeg(DOSBase(), first_segments);
+    UnLoadSeg(DOSBase(), late_segments);
 }
 
 }  // namespace

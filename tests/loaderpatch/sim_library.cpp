@@ -1,6 +1,11 @@
 #include "sim_library.h"
 
+#include <cstddef>
 #include <new>
+
+static_assert(offsetof(LibraryHeader, flags) == 32 && offsetof(LibraryHeader, negative_size) == 34 &&
+                  offsetof(LibraryHeader, sum) == 56,
+              "the words programs touch lie where struct Library has them");
 
 SimLibrary::SimLibrary(Platform *platform, const char *name, int highest_vector)
 {
@@ -8,7 +13,10 @@ SimLibrary::SimLibrary(Platform *platform, const char *name, int highest_vector)
     size_t header_words = (sizeof(LibraryHeader) + 7) / 8;
     memory_.reset(new uint64_t[vector_words + header_words]());
     base_ = reinterpret_cast<Library *>(memory_.get() + vector_words);
-    new (static_cast<void *>(base_)) LibraryHeader{platform, name};
+    LibraryHeader *header = new (static_cast<void *>(base_)) LibraryHeader;
+    header->platform = platform;
+    header->name = name;
+    header->negative_size = uint16_t(8 * vector_words);
 }
 
 LibraryHeader &SimLibrary::Header() const
@@ -29,6 +37,17 @@ APTR SimLibrary::Vector(int vector) const
 void SimLibrary::SetVector(int vector, APTR function)
 {
     ExchangeVector(Slot(vector), function);
+    Header().sum = VectorSum(base_);
+}
+
+uint32_t VectorSum(Library *base)
+{
+    LibraryHeader &header = HeaderOf(base);
+    const uint32_t *word = reinterpret_cast<const uint32_t *>(reinterpret_cast<char *>(base) - header.negative_size);
+    uint32_t sum = 0;
+    for (; word < reinterpret_cast<const uint32_t *>(base); word++)
+        sum += __atomic_load_n(word, __ATOMIC_RELAXED);
+    return sum;
 }
 
 LibraryHeader &HeaderOf(Library *base)
@@ -49,4 +68,9 @@ APTR LoadVector(APTR *slot)
 APTR ExchangeVector(APTR *slot, APTR function)
 {
     return __atomic_exchange_n(slot, function, __ATOMIC_SEQ_CST);
+}
+
+void StoreVector(APTR *slot, APTR function)
+{
+    __atomic_store_n(slot, function, __ATOMIC_SEQ_CST);
 }

@@ -87,6 +87,10 @@ public:
 
     std::atomic<int> open_files{0};
     std::atomic<int> held_locks{0};
+    // SumLibrary found a library changed without being marked so.
+    std::atomic<int> checksum_alerts{0};
+    // Calls that met the placeholder SetFunction stores before the new function.
+    std::atomic<int> placeholder_calls{0};
 
 private:
     SimLibrary exec_;

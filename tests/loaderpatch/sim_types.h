@@ -35,6 +35,7 @@ enum : int {
     Signal = 54,
     CloseLibrary = 69,
     SetFunction = 70,
+    SumLibrary = 71,
     OpenLibrary = 92,
     CacheClearU = 106,
 };
