@@ -87,9 +87,8 @@ std::vector<Release> Releases() {
          {"OWB, Bin, MCA or MPl", "ABI version 11", "While C:Vortan is missing", "routes do not start",
           "prints nothing when it starts", "Copy Seglatch C:",
           "add these two lines to S:User-Startup: Run >NIL: Seglatch Wait 1", "object is not of required type",
-          "Ctrl-C ends it all the same", "ends only when it can do so safely", "leaves 64 bytes of memory",
-          "Ctrl-C is ignored while another program's patch sits on top of LoadSeg",
-          "Quit the other program, or remove its patch, first; then send Ctrl-C (Break) to Seglatch again",
+          "Ctrl-C always ends it, whatever other programs have done to LoadSeg", "leaves 64 bytes of memory",
+          "that patch stays where it is and goes on working", "Seglatch leaves it as it is",
           "Break <process number>"},
          "flic.bvp"});
   }
