@@ -1,0 +1,20 @@
+/* One LoadSeg and the check of its result, for the programs that load in a
+   loop while Seglatch comes and goes. */
+#ifndef AROSTEST_LOAD_CHECK_H
+#define AROSTEST_LOAD_CHECK_H
+
+struct LoadCounts {
+    long loads, routed, system, nomem, wrong;
+    char firstWrong[300];
+};
+
+/* Loads name once: a plain program must load as itself; a routable one
+   must give either the stand-in Vortan, handed fullPath exactly once, or
+   what the system loader makes of it. A name that names no file must give
+   nothing. A load that fails for want of memory is counted apart. */
+void LoadOnce(const char *name, const char *fullPath, int routable, struct LoadCounts *counts);
+
+/* The full path NameFromLock gives for name, "" when it does not lock. */
+void FullPathOf(const char *name, char *path);
+
+#endif
