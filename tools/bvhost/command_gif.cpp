@@ -27,8 +27,8 @@ void WarnAboutDelay(int32_t delayMs) {
 }  // namespace
 
 Status RunGif(const Options& options) {
-  const std::string& file = options.operands[0];
-  const std::string& out = options.operands[1];
+  const std::string& file = options.input;
+  const std::string& out = options.output;
   Playback playback;
   std::vector<int32_t> frames;
   Status status = StartPictureOutput(options, "a GIF", "to put in a GIF", &playback, &frames);

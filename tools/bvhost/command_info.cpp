@@ -8,7 +8,7 @@
 namespace bvhost {
 
 Status RunInfo(const Options& options) {
-  const std::string& file = options.operands[0];
+  const std::string& file = options.input;
   Playback playback;
   Status status = StartPlayback(options, file, &playback);
   if (!status.ok()) return status;

@@ -5,36 +5,22 @@
 #include <cstring>
 
 #include "commands.h"
-#include "help_text.h"
-#include "options.h"
+#include "command_line.h"
 #include "standard_input.h"
 #include "version_text.h"
 
 namespace {
 
 bvhost::Status Run(bvhost::Options options) {
-  std::string& file = options.operands[0];
-  if (bvhost::IsStandardInput(file)) {
-    bvhost::Status status = bvhost::UseStandardInput(options.command->name, &file);
+  if (bvhost::IsStandardInput(options.input)) {
+    bvhost::Status status = bvhost::UseStandardInput(options.command, &options.input);
     if (!status.ok()) return status;
   }
-  switch (options.command->id) {
-    case bvhost::Command::kInfo: return bvhost::RunInfo(options);
-    case bvhost::Command::kFrames: return bvhost::RunFrames(options);
-    case bvhost::Command::kSheet: return bvhost::RunSheet(options);
-    case bvhost::Command::kGif: return bvhost::RunGif(options);
-    case bvhost::Command::kDump: return bvhost::RunDump(options);
-    case bvhost::Command::kBench: return bvhost::RunBench(options);
-  }
-  return bvhost::Status::Fail(bvhost::kExitUsage, "unknown command");
+  return options.run(options);
 }
 
-bvhost::Status Help(const bvhost::Options& options) {
-  if (options.command != nullptr) {
-    bvhost::PrintCommandHelp(*options.command, stdout);
-  } else {
-    bvhost::PrintOverview(stdout);
-  }
+bvhost::Status Help(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
   return bvhost::Status::Ok();
 }
 
@@ -53,15 +39,15 @@ int main(int argc, char** argv) {
   // process, so the temporary file is still removed.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  bvhost::Options options;
-  bvhost::Status status = bvhost::ParseCommandLine(argc, argv, &options);
+  bvhost::Request request;
+  bvhost::Status status = bvhost::ParseCommandLine(argc, argv, &request);
   if (status.ok()) {
-    if (options.help) {
-      status = Help(options);
-    } else if (options.version) {
-      status = bvhost::PrintVersion(options);
+    if (!request.help.empty()) {
+      status = Help(request.help);
+    } else if (request.version) {
+      status = bvhost::PrintVersion(request.options);
     } else {
-      status = Run(options);
+      status = Run(request.options);
     }
   }
   status = FlushStandardOutput(status);

@@ -35,9 +35,9 @@ Status StartSelection(const Options& options, const std::string& file, Playback*
 
 Status StartPictureOutput(const Options& options, const std::string& what, const std::string& use,
                           Playback* playback, std::vector<int32_t>* frames) {
-  const std::string& file = options.operands[0];
+  const std::string& file = options.input;
   Status status = CheckReadable(file);
-  if (status.ok()) status = CheckOutputTarget(options.operands[1], what, file);
+  if (status.ok()) status = CheckOutputTarget(options.output, what, file);
   if (status.ok()) status = StartSelection(options, file, playback, frames);
   if (!status.ok()) return status;
   const AnimationInfo& info = playback->animation->info();
