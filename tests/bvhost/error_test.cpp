@@ -130,7 +130,7 @@ TEST(Errors, RefusedFilesSayWhy) {
       {"three bytes", {"sheet", tiny, scratch / "s.png"}, 4, tiny + " is not a FLIC file: it holds only 3 bytes"},
       {"header cut short", {"info", header}, 4, header + " is damaged: the header is cut short, 60 of its 128 bytes"},
       {"first chunk's size below its header", {"dump", chunk}, 4,
-       chunk + " is damaged: frame chunk 1 of 3 (at byte 128) gives its size as 2, less than its own 6-byte header"},
+       chunk + " is damaged: the chunk of frame 0 of 3 (at byte 128) gives its size as 2, less than its own 6-byte header"},
       {"header fields cut short", {"info", fields}, 4, fields + " is damaged: the header is cut short, 12 of its 128"},
       {"no width", {"gif", noWidth, scratch / "a.gif"}, 4,
        noWidth + " is damaged: the header gives its frames a width of 0 and a height of 10, and an animation without pixels"},
@@ -139,13 +139,13 @@ TEST(Errors, RefusedFilesSayWhy) {
       {"chunk buffer larger than the host gives", {"frames", big, scratch / "out", "--memory-limit", "1000000"}, 4,
        big + " is refused: the plug-in could not get the 2000000 bytes (2 MiB) of its chunk buffer"},
       {"no chunk after the header", {"info", bare}, 4,
-       bare + " is damaged: the file ends before frame chunk 1 of 3 (at byte 128)"},
+       bare + " is damaged: the file ends before the chunk of frame 0 of 3 (at byte 128)"},
       {"chunk header cut short", {"info", cutHeader}, 4,
-       cutHeader + " is damaged: frame chunk 1 of 3 (at byte 128) is cut short inside its 6-byte header"},
+       cutHeader + " is damaged: the chunk of frame 0 of 3 (at byte 128) is cut short inside its 6-byte header"},
       {"chunk size negative", {"info", negative}, 4,
-       negative + " is damaged: frame chunk 1 of 3 (at byte 128) gives its size as 4294967295, more than the 2 GiB"},
+       negative + " is damaged: the chunk of frame 0 of 3 (at byte 128) gives its size as 4294967295, more than the 2 GiB"},
       {"nothing after a prefix", {"info", onlyPrefix}, 4,
-       onlyPrefix + " is damaged: the file ends after its prefix chunk (at byte 128), before frame chunk 1 of 3 "
+       onlyPrefix + " is damaged: the file ends after its prefix chunk (at byte 128), before the chunk of frame 0 of 3 "
                     "(at byte 144)"},
       {"prefix cut short", {"dump", cutPrefix}, 4,
        cutPrefix + " is damaged: its prefix chunk (at byte 128) is cut short: its size is 1000 bytes, the file "
@@ -155,13 +155,6 @@ TEST(Errors, RefusedFilesSayWhy) {
                    "end of any file"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
-
-  // A pipe is named as such, not taken for a damaged file.
-  std::string small = SmallFile(scratch);
-  RunResult piped = RunProgram({"/bin/sh", "-c", "cat '" + small + "' | '" BVHOST_PATH "' info /dev/stdin"});
-  EXPECT_EQ(piped.exitCode, 3) << piped.err;
-  EXPECT_EQ(piped.err, "bvhost: cannot read /dev/stdin: it is a pipe or another input that cannot seek, and the "
-                       "plug-in seeks in its files; save it to a file first\n");
 }
 
 // "-" reads standard input when it is a file; a pipe or a device gets told how.
@@ -177,7 +170,6 @@ TEST(Errors, DashReadsStandardInputWhenItIsAFile) {
     const char* input;
     std::string err;
   } refused[] = {
-      {"cat '%s' |", "bvhost: cannot read standard input: it is a pipe, and the plug-in seeks in its files; " + fix},
       {"</dev/null", "bvhost: cannot read standard input: it is not a regular file, and the plug-in seeks in its "
                      "files; " + fix},
   };

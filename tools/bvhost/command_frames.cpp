@@ -38,6 +38,7 @@ Status RunFrames(const Options& options) {
   Playback playback;
   std::vector<int32_t> frames;
   if (status.ok()) status = StartSelection(options, file, &playback, &frames);
+  for (size_t i = 0; status.ok() && i < frames.size(); ++i) status = CheckReplaceable(FramePath(directory, frames[i]));
   if (status.ok()) status = MakeOutputDirectory(directory);
   if (!status.ok()) return status;
 

@@ -3,6 +3,7 @@
 // delay GetFrameDelay reports, as far as GIF's hundredths of a second and
 // browsers allow.
 #include <cstdio>
+#include <cstdlib>
 
 #include "commands.h"
 #include "gif_encoding.h"
@@ -13,10 +14,12 @@
 namespace bvhost {
 namespace {
 
-// One line when the GIF cannot keep the animation's delay.
+// One line when the GIF plays visibly faster or slower than the animation:
+// its delay differs by a tenth or more.
 void WarnAboutDelay(int32_t delayMs) {
   int hundredths = GifDelayHundredths(delayMs);
-  if (hundredths * 10 == delayMs) return;
+  int64_t difference = std::llabs(int64_t{hundredths} * 10 - delayMs);
+  if (difference * 10 < delayMs) return;
   std::fprintf(stderr, "bvhost: warning: the GIF's delay is %d ms, the animation's %d ms: %s\n", hundredths * 10,
                delayMs,
                hundredths == kShortestGifDelay && delayMs < 15

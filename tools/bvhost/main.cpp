@@ -6,17 +6,14 @@
 
 #include "commands.h"
 #include "command_line.h"
-#include "standard_input.h"
+#include "input_file.h"
 #include "version_text.h"
 
 namespace {
 
 bvhost::Status Run(bvhost::Options options) {
-  if (bvhost::IsStandardInput(options.input)) {
-    bvhost::Status status = bvhost::UseStandardInput(options.command, &options.input);
-    if (!status.ok()) return status;
-  }
-  return options.run(options);
+  bvhost::Status status = bvhost::PrepareInput(options.command, &options.input);
+  return status.ok() ? options.run(options) : status;
 }
 
 bvhost::Status Help(const std::string& text) {

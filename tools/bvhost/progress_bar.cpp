@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -10,6 +11,23 @@ namespace {
 
 constexpr int kCells = 30;
 
+// A bar is on the screen: Ctrl-C ends its line first, so the shell's prompt
+// starts a line of its own.
+volatile std::sig_atomic_t lineOpen = 0;
+
+void EndLineAndStop(int signal) {
+  if (lineOpen) (void)!write(STDERR_FILENO, "\n", 1);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void EndLineOnInterrupt() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : {SIGINT, SIGTERM}) std::signal(signal, EndLineAndStop);
+}
+
 }  // namespace
 
 ProgressBar::ProgressBar(std::string label, long total, std::string unit, long divisor)
@@ -17,13 +35,16 @@ ProgressBar::ProgressBar(std::string label, long total, std::string unit, long d
       total_(total > 0 ? total : 1),
       unit_(std::move(unit)),
       divisor_(divisor > 0 ? divisor : 1),
-      shown_(isatty(STDERR_FILENO) == 1) {}
+      shown_(isatty(STDERR_FILENO) == 1) {
+  if (shown_) EndLineOnInterrupt();
+}
 
 void ProgressBar::Clear() {
   if (shown_ && drawnCells_ >= 0) {
     std::fprintf(stderr, "\r\033[K");
     std::fflush(stderr);
   }
+  lineOpen = 0;
   drawnCells_ = -1;
   drawnDone_ = -1;
 }
@@ -48,6 +69,7 @@ void ProgressBar::Update(long done) {
   std::fprintf(stderr, "\r%s [%s] %s/%s %s", label_.c_str(), bar, Count(done).c_str(), Count(total_).c_str(),
                unit_.c_str());
   std::fflush(stderr);
+  lineOpen = 1;
   drawnCells_ = cells;
   drawnDone_ = done;
 }

@@ -48,12 +48,18 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-std::string Mebibytes(uint64_t bytes) { return std::to_string((bytes + (1u << 19)) >> 20) + " MiB"; }
+// "2104 bytes", "81920 bytes (80 KiB)", "2000000 bytes (2 MiB)".
+std::string Bytes(uint64_t bytes) {
+  std::string text = std::to_string(bytes) + " bytes";
+  if (bytes >= (1u << 20)) return text + " (" + std::to_string((bytes + (1u << 19)) >> 20) + " MiB)";
+  if (bytes >= 10 * 1024) return text + " (" + std::to_string((bytes + 512) >> 10) + " KiB)";
+  return text;
+}
 
 // The memory the plug-in asked for and did not get: its chunk buffer comes
 // from malloc, its canvas of width x height bytes from calloc.
 std::string MemoryProblem(const StatedHeader& header, const RefusedRequest& refused) {
-  std::string bytes = std::to_string(refused.size) + " bytes (" + Mebibytes(refused.size) + ")";
+  std::string bytes = Bytes(refused.size);
   uint64_t canvas = static_cast<uint64_t>(header.width) * header.height;
   if (refused.zeroed && refused.size == canvas) {
     return "the plug-in could not get the " + bytes + " of its " + std::to_string(header.width) + "x" +
@@ -76,7 +82,7 @@ bool IsPrefix(const ChunkHeader& header) {
 std::string FirstChunkProblem(const std::string& path, const StatedHeader& header, const ChunkHeader& prefix) {
   bool hasPrefix = IsPrefix(prefix);
   uint64_t first = StatedHeader::kSize + (hasPrefix ? static_cast<uint64_t>(prefix.size) : 0);
-  std::string chunk = "frame chunk 1 of " + std::to_string(header.frames) + " (at byte " + std::to_string(first) + ")";
+  std::string chunk = "the chunk of frame 0 of " + std::to_string(header.frames) + " (at byte " + std::to_string(first) + ")";
   if (hasPrefix && first > kLastPosition) {
     return "its prefix chunk (at byte 128) gives its size as " + std::to_string(prefix.size) +
            ", reaching past the end of any file, so no frame chunk lies in the file";

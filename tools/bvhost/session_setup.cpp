@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frames_held_note.h"
 #include "output_file.h"
 
 namespace bvhost {
@@ -21,8 +22,13 @@ Status StartPlayback(const Options& options, const std::string& file, Playback* 
   settings.interfaceVersion = options.interfaceVersion;
   if (options.memoryLimit > 0) settings.largestAllocation = static_cast<size_t>(options.memoryLimit);
   playback->session = PluginSession::Start(settings, &status);
+  if (status.code() == kExitModule && options.modulePath.empty()) {
+    return Status::Fail(kExitModule, status.message() + "; give the module's path with --module PATH");
+  }
   if (!status.ok()) return status;
   playback->animation = OpenAnimation::Open(*playback->session, file, &status);
+  // A file cut short opens with the frames it holds.
+  if (status.ok()) NoteFramesHeld(file, playback->animation->info().frames);
   return status;
 }
 
