@@ -1,8 +1,5 @@
 #include "option_checks.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "frame_list.h"
 
 namespace bvhost {
@@ -11,36 +8,19 @@ namespace {
 constexpr int kLargestScale = 64;
 constexpr double kLongestBench = 3600.0;
 
-// A whole decimal number with an optional sign, nothing around it.
-bool WholeNumber(const std::string& text, int64_t* value) {
-  if (text.empty() || text.size() > 18) return false;
-  size_t digits = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-  if (digits == text.size()) return false;
-  for (size_t i = digits; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  *value = std::strtoll(text.c_str(), nullptr, 10);
-  return true;
-}
-
-bool Int32(const std::string& text, int32_t* out) {
-  int64_t value = 0;
-  if (!WholeNumber(text, &value) || value < INT32_MIN || value > INT32_MAX) return false;
-  *out = static_cast<int32_t>(value);
-  return true;
-}
-
 bool HostVersionParts(const std::string& text, int32_t* major, int32_t* minor) {
   size_t dot = text.find('.');
-  return dot != std::string::npos && Int32(text.substr(0, dot), major) && Int32(text.substr(dot + 1), minor);
+  return dot != std::string::npos && CLI::detail::lexical_cast(text.substr(0, dot), *major) &&
+         CLI::detail::lexical_cast(text.substr(dot + 1), *minor);
 }
 
 bool ScaleParts(const std::string& text, Scale* scale) {
-  int64_t value = 0;
   bool reduce = text.compare(0, 2, "1/") == 0;
-  if (!WholeNumber(reduce ? text.substr(2) : text, &value) || value < 1 || value > kLargestScale) return false;
-  scale->up = reduce ? 1 : static_cast<int>(value);
-  scale->down = reduce ? static_cast<int>(value) : 1;
+  int value = 0;
+  if (!CLI::detail::lexical_cast(reduce ? text.substr(2) : text, value) || value < 1 || value > kLargestScale) {
+    return false;
+  }
+  *scale = reduce ? Scale{1, value} : Scale{value, 1};
   return true;
 }
 
@@ -76,10 +56,8 @@ CLI::Validator FrameList() {
 CLI::Validator Seconds() {
   return Check(
       [](const std::string& text) {
-        char* end = nullptr;
-        errno = 0;
-        double value = std::strtod(text.c_str(), &end);
-        return !text.empty() && *end == '\0' && errno == 0 && value > 0.0 && value <= kLongestBench;
+        double value = 0;
+        return CLI::detail::lexical_cast(text, value) && value > 0.0 && value <= kLongestBench;
       },
       "a number of seconds above 0 and up to 3600");
 }
