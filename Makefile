@@ -84,16 +84,17 @@ aros_tests = status=0; \
     fi; \
   done; [ $$status -eq 0 ]
 
-# A line as each group of tests starts and ends, and the output of those
-# that fail. The first `ctest -N` lists the tests once on its own: the
+# A line as each group of tests starts and ends, the output of those that
+# fail, and at the end the tests that skipped themselves, from the JUnit file
+# that keeps every test's output (ctest -N rewrites LastTest.log). The first `ctest -N` lists the tests once on its own: the
 # GoogleTest suites write their test lists at the first listing, and two
 # ctest runs writing them at once (the run and test-progress's listing) could
 # lose a suite's tests.
 test: build
-	@cd $(BUILD) && ctest -N >/dev/null && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress . || echo 1 >ctest.status; \
+	@cd $(BUILD) && rm -f ctest-junit.xml && ctest -N >/dev/null && { ctest --output-on-failure --output-junit ctest-junit.xml -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress . || echo 1 >ctest.status; \
 	  status=$$(cat ctest.status); \
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
-	  $(CURDIR)/scripts/test-skips .; \
+	  $(CURDIR)/scripts/test-skips ctest-junit.xml; \
 	  $(aros_tests) || status=1; \
 	  exit $$status
 

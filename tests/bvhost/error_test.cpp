@@ -324,9 +324,9 @@ TEST(Help, PagesListWhatTheParserTakes) {
   EXPECT_EQ(RunBvhost({"-h"}).out, overview.out);
   EXPECT_EQ(RunBvhost({"help"}).out, overview.out);
   std::vector<std::string> commands = Listed(overview.out, "Commands");
-  std::vector<std::string> hostOptions = Listed(overview.out, "Options");
+  std::vector<std::string> hostOptions = Listed(overview.out, "Host options");
   ASSERT_GE(commands.size(), 6u) << overview.out;
-  ASSERT_GE(hostOptions.size(), 5u) << overview.out;
+  ASSERT_GE(hostOptions.size(), 5u) << overview.out;  // --module ... --version
   auto expectNarrow = [](const std::string& page, const std::string& label) {
     std::istringstream lines(page);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << label << ": " << line;
@@ -340,10 +340,10 @@ TEST(Help, PagesListWhatTheParserTakes) {
     EXPECT_EQ(RunBvhost({"help", command}).out, page.out) << command;
     EXPECT_EQ(RunBvhost({command, "-h"}).out, page.out) << command;
     expectNarrow(page.out, command);
+    EXPECT_EQ(Listed(page.out, "Host options"), hostOptions) << command;
     std::vector<std::string> options = Listed(page.out, "Options");
-    for (const std::string& option : hostOptions) {
-      EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << command << " " << option;
-    }
+    ASSERT_FALSE(options.empty()) << page.out;
+    options.insert(options.end(), hostOptions.begin(), hostOptions.end());
     for (const std::string& option : options) {
       RunResult given = RunBvhost({command, option});
       EXPECT_EQ(given.err.find("not expected"), std::string::npos) << command << " " << option << ": " << given.err;

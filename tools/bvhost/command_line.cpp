@@ -20,8 +20,8 @@ const char kIntroduction[] =
     "command; its options may come before or after its operands.";
 
 const char kFiles[] =
-    "FILE - reads standard input; a pipe is first copied to a file in TMPDIR,\n"
-    "removed at exit. Output files are replaced whole through a temporary file,\n"
+    "FILE - reads standard input; a pipe is first copied to a file in TMPDIR\n"
+    "that never outlives bvhost. Output files are replaced whole through a temporary file,\n"
     "keeping their mode and owner; a write-protected file is refused. A symbolic\n"
     "link's target is replaced in its folder; devices and pipes (/dev/null,\n"
     "/dev/stdout) are written in place. A directory or the input file itself is\n"
@@ -47,7 +47,7 @@ const char kExitCodes[] =
 
 // The options every command takes; they may come before the command too.
 void AddHostOptions(CLI::App* app, Options* o) {
-  app->set_help_flag("-h,--help", "explain the command and its options");
+  app->option_defaults()->group("Host options");
   app->add_option("--module", o->modulePath, "load this module, not flic.bvp beside bvhost")
       ->type_name("PATH")
       ->check(NonEmpty("a path"));
@@ -63,7 +63,8 @@ void AddHostOptions(CLI::App* app, Options* o) {
                   "refuse every single allocation above BYTES,\nas a host short of memory does (default: none)")
       ->type_name("BYTES")
       ->check(CLI::Range(1, INT32_MAX));
-  // Last, so that the options before it are taken when it cuts the parse short.
+  // Acted on as it is read, before the operands are checked; the options
+  // before it on the command line are taken.
   app->add_flag_callback(
       "-V,--version", [] { throw CLI::CallForVersion(); }, "print bvhost's version and that of its module")
       ->trigger_on_parse();
@@ -98,7 +99,7 @@ CLI::App* AddCommand(CLI::App* app, Options* o, const char* name, CommandRun run
     o->command = name;
     o->run = run;
   });
-  AddHostOptions(command, o);
+  command->set_help_flag("-h,--help", "explain the command and its options");
   command->add_option("FILE", o->input, "the animation; - reads standard input")->required();
   if (takesFrames) AddFrameChoice(command, o);
   return command;
@@ -162,6 +163,7 @@ void DefineCommands(CLI::App* app, Options* o) {
                                "seconds=. On a terminal a bar shows the seconds played so far.\n");
   AddEightBit(bench, o);
   bench->add_option("--seconds", o->seconds, "how long to play (default 2)")->type_name("S")->check(Seconds());
+  for (CLI::App* command : app->get_subcommands({})) AddHostOptions(command, o);
 }
 
 struct CommandLine {
@@ -178,8 +180,9 @@ struct CommandLine {
     format->label("REQUIRED", "");
     format->label("TEXT", "");
     app.footer(std::string("\n") + kFiles + "\n" + kFrameChoice + "\n" + kExitCodes);
-    AddHostOptions(&app, o);
+    app.set_help_flag("-h,--help", "explain bvhost, or with COMMAND that command");
     DefineCommands(&app, o);
+    AddHostOptions(&app, o);
     // Listed here; "help COMMAND" is read as "COMMAND --help".
     app.add_subcommand("help", "explain bvhost, or one COMMAND")->group("Commands");
   }

@@ -28,7 +28,9 @@ bool ScaleParts(const std::string& text, Scale* scale) {
 template <typename Accepts>
 CLI::Validator Check(Accepts accepts, const std::string& wanted) {
   return CLI::Validator(
-      [accepts, wanted](std::string& text) { return accepts(text) ? std::string() : "'" + text + "' is not " + wanted; },
+      [accepts, wanted](std::string& text) {
+        return accepts(text) ? std::string() : "'" + text + "' is not " + wanted;
+      },
       std::string());
 }
 
