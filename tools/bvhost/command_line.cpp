@@ -21,12 +21,13 @@ const char kIntroduction[] =
 
 const char kFiles[] =
     "FILE - reads standard input; a pipe is first copied to a file in TMPDIR\n"
-    "that never outlives bvhost. Output files are replaced whole through a temporary file,\n"
-    "keeping their mode and owner; a write-protected file is refused. A symbolic\n"
-    "link's target is replaced in its folder; devices and pipes (/dev/null,\n"
-    "/dev/stdout) are written in place. A directory or the input file itself is\n"
-    "refused as output. A file that holds fewer frames than its header says\n"
-    "opens with those it holds, with a note on standard error.\n";
+    "that never outlives bvhost. Output files are replaced whole through a\n"
+    "temporary file, keeping their mode and owner; a write-protected file is\n"
+    "refused. A symbolic link's target is replaced in its folder; devices and\n"
+    "pipes (/dev/null, /dev/stdout) are written in place. A directory or the\n"
+    "input file itself is refused as output. A file that holds fewer frames\n"
+    "than its header says opens with those it holds, with a note on standard\n"
+    "error.\n";
 
 const char kFrameChoice[] =
     "LIST is a comma-separated list of frame numbers and ranges A-B (B-A counts\n"
