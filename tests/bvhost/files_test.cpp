@@ -204,23 +204,28 @@ TEST(Files, FramesPastTwoGibAreNotedAsUnreachable) {
 TEST(Files, SmallerMessages) {
   ScratchDir scratch;
   std::string small = WriteSmall(scratch, "small.flc");
-  std::string copied = scratch / "bvhost";
-  std::vector<uint8_t> program = ReadBytes(BVHOST_PATH);
-  scratch.Write("bvhost", program);
+  std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
+  std::string copied = scratch.Write("bvhost", ReadBytes(BVHOST_PATH));
   chmod(copied.c_str(), 0755);
-  RunSettings terminal;
-  terminal.stderrTerminal = true;
-  terminal.interruptAfterMs = 700;
   const FileCase cases[] = {
+      // The plug-in's first request, its record, is below 10 KiB: in bytes alone, no "(0 MiB)".
+      {"a small refused request in bytes", "", {"info", demo, "--memory-limit", "100"}, 4,
+       " bytes of memory from the host\n", true},
+      {"a larger one in KiB too", "", {"info", demo, "--memory-limit", "15000"}, 4,
+       "bvhost: " + demo + " is refused: the plug-in could not get the 16794 bytes (16 KiB) of its chunk buffer, "
+       "which holds the largest frame chunk, from the host\n"},
       {"a copied bvhost without its module points to --module", "'" + copied + "' info '" + small + "'", {}, 5,
        "; give the module's path with --module PATH\n", true},
   };
   for (const FileCase& c : cases) RunCase(c);
-  RunResult refused = RunBvhost({"info", small, "--memory-limit", "100"});
-  EXPECT_EQ(refused.err.find("MiB"), std::string::npos) << refused.err;
+
+  RunSettings terminal;
+  terminal.stderrTerminal = true;
+  terminal.interruptAfterMs = 700;
   RunResult interrupted = RunBvhost({"bench", small, "--seconds", "20"}, terminal);
   EXPECT_NE(interrupted.err.find("bench: playing ["), std::string::npos) << interrupted.err;
-  EXPECT_EQ(interrupted.err.back(), '\n') << "the progress line is not ended: " << interrupted.err;
+  ASSERT_FALSE(interrupted.err.empty());
+  EXPECT_EQ(interrupted.err.back(), '\n') << "Ctrl-C left the progress line open: " << interrupted.err;
 }
 
 }  // namespace
