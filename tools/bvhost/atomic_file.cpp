@@ -47,9 +47,14 @@ bool TakeOver(int fd, const std::string& target) {
     return fchmod(fd, 0666 & ~mask) == 0;
   }
   // Where the process may not give the file away it keeps the group, or
-  // becomes the caller's; the mode is set after, as chown clears set-id bits.
-  if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  return fchmod(fd, old.st_mode & 07777) == 0;
+  // becomes the caller's, then without set-id bits; the mode is set after,
+  // as chown clears them.
+  mode_t mode = old.st_mode & 07777;
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return fchmod(fd, mode) == 0;
 }
 
 // A device, a pipe or /dev/stdout: written where it is, as no rename can

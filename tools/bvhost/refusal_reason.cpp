@@ -46,7 +46,8 @@ std::string MemoryProblem(const StatedHeader& header, const RefusedRequest& refu
 std::string FirstChunkProblem(const std::string& path, const StatedHeader& header, const ChunkHeader& prefix) {
   bool hasPrefix = prefix.isPrefix();
   uint64_t first = StatedHeader::kSize + (hasPrefix ? static_cast<uint64_t>(prefix.size) : 0);
-  std::string chunk = "the chunk of frame 0 of " + std::to_string(header.frames) + " (at byte " + std::to_string(first) + ")";
+  std::string chunk =
+      "the chunk of frame 0 of " + std::to_string(header.frames) + " (at byte " + std::to_string(first) + ")";
   if (hasPrefix && first > kLastPosition) {
     return "its prefix chunk (at byte 128) gives its size as " + std::to_string(prefix.size) +
            ", reaching past the end of any file, so no frame chunk lies in the file";
