@@ -29,8 +29,8 @@ Status CheckReadable(const std::string& path) {
   close(fd);
   if (directory) return Status::Fail(kExitInputFile, "cannot read " + path + ": it is a directory");
   if (!seekable) {
-    return Status::Fail(kExitInputFile, "cannot read " + path + ": it is a pipe or another input that cannot seek, "
-                                        "and the plug-in seeks in its files; save it to a file first");
+    return Status::Fail(kExitInputFile, "cannot read " + path + ": it cannot seek, and the plug-in seeks in its "
+                                        "files; save it to a file first");
   }
   return Status::Ok();
 }
