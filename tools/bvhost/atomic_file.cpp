@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interruption.h"
 #include "output_paths.h"
 #include "output_target.h"
 
@@ -84,6 +85,7 @@ Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& 
   std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return Failed(path, errno);
+  NoteTemporaryFile(temporary.c_str());
   bool written = WriteAll(fd, bytes) && TakeOver(fd, target);
   int error = errno;
   if (close(fd) != 0 && written) {
@@ -94,10 +96,9 @@ Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& 
     written = false;
     error = errno;
   }
-  if (!written) {
-    unlink(temporary.c_str());
-    return Failed(path, error);
-  }
+  if (!written) unlink(temporary.c_str());
+  NoteTemporaryFile(nullptr);
+  if (!written) return Failed(path, error);
   return Status::Ok();
 }
 

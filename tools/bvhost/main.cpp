@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "command_line.h"
 #include "input_file.h"
+#include "interruption.h"
 #include "version_text.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   // A write past the file size limit fails with EFBIG instead of killing the
   // process, so the temporary file is still removed.
   std::signal(SIGXFSZ, SIG_IGN);
+  bvhost::CleanUpOnInterrupt();
 
   bvhost::Request request;
   bvhost::Status status = bvhost::ParseCommandLine(argc, argv, &request);

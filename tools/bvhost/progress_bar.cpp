@@ -2,31 +2,15 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <utility>
+
+#include "interruption.h"
 
 namespace bvhost {
 namespace {
 
 constexpr int kCells = 30;
-
-// A bar is on the screen: Ctrl-C ends its line first, so the shell's prompt
-// starts a line of its own.
-volatile std::sig_atomic_t lineOpen = 0;
-
-void EndLineAndStop(int signal) {
-  if (lineOpen) (void)!write(STDERR_FILENO, "\n", 1);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void EndLineOnInterrupt() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal : {SIGINT, SIGTERM}) std::signal(signal, EndLineAndStop);
-}
 
 }  // namespace
 
@@ -35,16 +19,14 @@ ProgressBar::ProgressBar(std::string label, long total, std::string unit, long d
       total_(total > 0 ? total : 1),
       unit_(std::move(unit)),
       divisor_(divisor > 0 ? divisor : 1),
-      shown_(isatty(STDERR_FILENO) == 1) {
-  if (shown_) EndLineOnInterrupt();
-}
+      shown_(isatty(STDERR_FILENO) == 1) {}
 
 void ProgressBar::Clear() {
   if (shown_ && drawnCells_ >= 0) {
     std::fprintf(stderr, "\r\033[K");
     std::fflush(stderr);
   }
-  lineOpen = 0;
+  NoteProgressLine(false);
   drawnCells_ = -1;
   drawnDone_ = -1;
 }
@@ -69,7 +51,7 @@ void ProgressBar::Update(long done) {
   std::fprintf(stderr, "\r%s [%s] %s/%s %s", label_.c_str(), bar, Count(done).c_str(), Count(total_).c_str(),
                unit_.c_str());
   std::fflush(stderr);
-  lineOpen = 1;
+  NoteProgressLine(true);
   drawnCells_ = cells;
   drawnDone_ = done;
 }
