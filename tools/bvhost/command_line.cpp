@@ -106,10 +106,6 @@ CLI::App* AddCommand(CLI::App* app, Options* o, const char* name, CommandRun run
   return command;
 }
 
-void AddOutput(CLI::App* command, Options* o, const char* name, const char* help) {
-  command->add_option(name, o->output, help)->required();
-}
-
 void DefineCommands(CLI::App* app, Options* o) {
   AddCommand(app, o, "info", RunInfo, "print the format, size, frames, depth and delay",
              "Prints format=, width=, height=, frames=, depth= and delay_ms= lines, in that\n"
@@ -123,14 +119,14 @@ void DefineCommands(CLI::App* app, Options* o) {
                                 "those of the same name; other frame-*.png files in OUTDIR are left as they\n"
                                 "are, with a warning that names them. Frames above 64 megapixels get a\n"
                                 "warning before the first is written.\n");
-  AddOutput(frames, o, "OUTDIR", "the folder to write the frames into");
+  frames->add_option("OUTDIR", o->output, "the folder to write the frames into")->required();
   AddEightBit(frames, o);
 
   CLI::App* sheet = AddCommand(app, o, "sheet", RunSheet, "write one contact sheet PNG of the frames",
                                "Writes one PNG with the frames in order, row by row, each cell with its\n"
                                "frame number underneath. Frames are taken in 32-bit form. OUT.png - writes\n"
                                "the PNG to standard output, which must not be a terminal.\n");
-  AddOutput(sheet, o, "OUT.png", "the sheet to write; - for standard output");
+  sheet->add_option("OUT.png", o->output, "the sheet to write; - for standard output")->required();
   sheet->add_option("--columns", o->columns, "cells per row (default: a roughly square sheet)")
       ->type_name("N")
       ->check(CLI::Range(1, kLargestColumns));
@@ -147,7 +143,7 @@ void DefineCommands(CLI::App* app, Options* o) {
                              "play delays below 2 hundredths as 10, so the GIF gets at least 2 (20 ms);\n"
                              "a warning says so when the GIF plays 10 % or more slower or faster.\n"
                              "OUT.gif - writes the GIF to standard output, which must not be a terminal.\n");
-  AddOutput(gif, o, "OUT.gif", "the GIF to write; - for standard output");
+  gif->add_option("OUT.gif", o->output, "the GIF to write; - for standard output")->required();
 
   CLI::App* dump = AddCommand(app, o, "dump", RunDump, "write the frames as delivered to standard output",
                               "For each frame, writes exactly the bytes LoadFrame delivered: width x height\n"

@@ -48,14 +48,12 @@ int Spool(int from, const std::string& what, Status* status) {
 
 // The descriptor a path such as /dev/fd/63 names, or -1.
 int NamedDescriptor(const std::string& path) {
-  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-    size_t length = std::strlen(prefix);
-    if (path.compare(0, length, prefix) != 0 || path.size() == length) continue;
-    char* end = nullptr;
-    long fd = std::strtol(path.c_str() + length, &end, 10);
-    return *end == '\0' ? static_cast<int>(fd) : -1;
-  }
-  return path == "/dev/stdin" ? STDIN_FILENO : -1;
+  const std::string prefix = "/dev/fd/";
+  if (path == "/dev/stdin") return STDIN_FILENO;
+  if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size()) return -1;
+  char* end = nullptr;
+  long fd = std::strtol(path.c_str() + prefix.size(), &end, 10);
+  return *end == '\0' ? static_cast<int>(fd) : -1;
 }
 
 bool IsPipe(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }

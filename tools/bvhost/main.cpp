@@ -17,11 +17,6 @@ bvhost::Status Run(bvhost::Options options) {
   return status.ok() ? options.run(options) : status;
 }
 
-bvhost::Status Help(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  return bvhost::Status::Ok();
-}
-
 // Whatever a command printed must have reached standard output.
 bvhost::Status FlushStandardOutput(bvhost::Status status) {
   bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
@@ -42,7 +37,7 @@ int main(int argc, char** argv) {
   bvhost::Status status = bvhost::ParseCommandLine(argc, argv, &request);
   if (status.ok()) {
     if (!request.help.empty()) {
-      status = Help(request.help);
+      std::fputs(request.help.c_str(), stdout);
     } else if (request.version) {
       status = bvhost::PrintVersion(request.options);
     } else {

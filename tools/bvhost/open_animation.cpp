@@ -37,8 +37,6 @@ Status CheckReadable(const std::string& path) {
 
 std::unique_ptr<OpenAnimation> OpenAnimation::Open(const PluginSession& session, const std::string& path,
                                                    Status* status) {
-  *status = CheckReadable(path);
-  if (!status->ok()) return nullptr;
   bv::Word words[kRecordWords] = {};
   words[bv::AnimInfo::kDepth] = -1;
   HostServices::TakeRefusedRequest();

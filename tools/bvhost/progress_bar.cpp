@@ -8,11 +8,8 @@
 #include "interruption.h"
 
 namespace bvhost {
-namespace {
 
 constexpr int kCells = 30;
-
-}  // namespace
 
 ProgressBar::ProgressBar(std::string label, long total, std::string unit, long divisor)
     : label_(std::move(label)),
