@@ -11,42 +11,51 @@ DEMO_TARGETS := flic_module bvhost make_demo_flc
 MAKEFLAGS += --no-print-directory
 
 # The compiler's lines go to $(BUILD)/build.log, whose end is shown when the
-# build fails; V=1 shows them as they come.
+# build fails; V=1 shows them as they come (CMake's make names them only
+# when asked to be verbose).
 ifeq ($(V),1)
-  to_log :=
+  build_output := --verbose
 else
-  to_log = >$(BUILD)/build.log 2>&1 || { tail -n 30 $(BUILD)/build.log; \
+  build_output = >$(BUILD)/build.log 2>&1 || { tail -n 30 $(BUILD)/build.log; \
              echo "make: the build failed; all of its output is in $(BUILD)/build.log" >&2; exit 1; }
 endif
 
 .DEFAULT_GOAL := help
-.PHONY: help demo test aros dist deps configure build clean
+.PHONY: help demo test aros dist deps packages configure build clean distclean
 
+# One printf, so that a reader that stops early (make help | head -2) meets
+# no second write into a closed pipe.
 help:
-	@echo "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)"
-	@echo "make test    build everything and run every test, a line per group as it starts and ends"
-	@echo "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, 1 1/2 of tests, 2 inside AROS)"
-	@echo "make aros    build (or find cached) the hosted AROS systems the AROS tests run in (../shared/aros)"
-	@echo "make dist UPLOADER=\"you@example.org (Your Name)\""
-	@echo "             build everything and pack the Aminet archives into dist/"
-	@echo "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)"
-	@echo "make clean   remove $(BUILD)/, everything the build made"
-	@echo "make help    this list"
-	@echo "Options: V=1 shows the compiler's lines, JOBS=N runs N jobs at once (default $(JOBS))."
+	@printf '%s\n' \
+	  "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)" \
+	  "make test    build everything and run every test, a line per group as it starts and ends" \
+	  "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, 1 1/2 of tests, 2 inside AROS)" \
+	  "make aros    build (or find cached) the hosted AROS systems the AROS tests run in (../shared/aros)" \
+	  "make dist UPLOADER=\"you@example.org (Your Name)\"" \
+	  "             build everything and pack the Aminet archives into dist/" \
+	  "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)" \
+	  "make clean   remove $(BUILD)/, everything the build made" \
+	  "make distclean  remove $(BUILD)/ and dist/, the release archives and their readmes" \
+	  "make help    this list" \
+	  "Options: V=1 shows the compiler's lines, JOBS=N runs N jobs at once (default $(JOBS))."
 
 deps:
 	@scripts/install-deps
 
-configure: deps
+# What every build checks first: silent when all is there.
+packages:
+	@scripts/install-deps --quiet
+
+configure: packages
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
 	@echo "make: building everything in $(BUILD)/"
-	@cmake --build $(BUILD) -j $(JOBS) $(to_log)
+	@cmake --build $(BUILD) -j $(JOBS) $(build_output)
 
 demo: configure
 	@echo "make: building flic.bvp, bvhost and the demo generator in $(BUILD)/"
-	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS) $(to_log)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS) $(build_output)
 	@scripts/demo $(BUILD)
 
 SAMPLES := $(abspath $(CURDIR)/../shared/samples)
@@ -75,15 +84,17 @@ aros_tests = status=0; \
     fi; \
   done; [ $$status -eq 0 ]
 
-# A line as each group of tests starts and ends, and the output of those
-# that fail. The first `ctest -N` lists the tests once on its own: the
+# A line as each group of tests starts and ends, the output of those that
+# fail, and at the end the tests that skipped themselves, from the JUnit file
+# that keeps every test's output (ctest -N rewrites LastTest.log). The first `ctest -N` lists the tests once on its own: the
 # GoogleTest suites write their test lists at the first listing, and two
 # ctest runs writing them at once (the run and test-progress's listing) could
 # lose a suite's tests.
 test: build
-	@cd $(BUILD) && ctest -N >/dev/null && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress . || echo 1 >ctest.status; \
+	@cd $(BUILD) && rm -f ctest-junit.xml && ctest -N >/dev/null && { ctest --output-on-failure --output-junit ctest-junit.xml -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress . || echo 1 >ctest.status; \
 	  status=$$(cat ctest.status); \
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
+	  $(CURDIR)/scripts/test-skips ctest-junit.xml; \
 	  $(aros_tests) || status=1; \
 	  exit $$status
 
@@ -97,3 +108,8 @@ dist:
 clean:
 	@rm -rf $(BUILD)
 	@echo "make: removed $(BUILD)/"
+	@[ ! -d dist ] || echo "make: dist/ is kept, with the readmes' Uploader: address; make distclean removes it"
+
+distclean:
+	@rm -rf $(BUILD) dist
+	@echo "make: removed $(BUILD)/ and dist/"

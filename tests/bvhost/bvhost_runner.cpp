@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ std::string TakeFile(const std::string& path) {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   for (const std::string& entry : settings.environment) putenv(const_cast<char*>(entry.c_str()));
+  if (settings.interruptAfterMs >= 0) setpgid(0, 0);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -74,6 +76,11 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunSettings& se
   if (child == 0) ExecChild(argv, settings, out, err);
   close(out);
   close(err);
+  if (child > 0 && settings.interruptAfterMs >= 0) {
+    setpgid(child, child);  // whichever of the two runs first
+    usleep(static_cast<useconds_t>(settings.interruptAfterMs) * 1000);
+    kill(-child, SIGINT);
+  }
   if (master >= 0) {
     result.err = DrainTerminal(master);
     close(master);

@@ -20,6 +20,7 @@ struct RunSettings {
   bool stdoutTerminal = false;                 // standard output on it too (with stderrTerminal); err gets both
   bool stdinTerminal = false;                  // standard input from it (with stderrTerminal); else /dev/null
   std::string stdoutPath;                      // standard output into this file (e.g. /dev/full); out is empty
+  int interruptAfterMs = -1;                   // Ctrl-C (SIGINT to its process group) after this long
 };
 
 RunResult RunProgram(const std::vector<std::string>& argv, const RunSettings& settings = RunSettings());

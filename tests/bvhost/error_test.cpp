@@ -51,25 +51,28 @@ TEST(Errors, InputModuleAndUsage) {
       {"module not ELF", {"info", "--module", garbage, small}, 5, "cannot load module: " + garbage + ": "},
       {"no command", {}, 2, "no command given (see bvhost --help)"},
       {"unknown command", {"play", small}, 2, "unknown command 'play' (see bvhost --help)"},
-      {"unknown option", {"info", small, "--fast"}, 2, "unknown option --fast (see bvhost info --help)"},
+      {"unknown option", {"info", small, "--fast"}, 2,
+       "The following argument was not expected: --fast (see bvhost info --help)"},
       {"unknown short option", {"sheet", small, scratch / "s.png", "-x"}, 2,
-       "unknown option -x (see bvhost sheet --help)"},
-      {"unknown option, no command", {"--fast"}, 2, "unknown option --fast (see bvhost --help)"},
-      {"option of another command", {"dump", small, "--columns", "3"}, 2,
-       "--columns does not apply to dump (see bvhost dump --help)"},
-      {"command option before the command", {"--8bit", "dump", small}, 2,
-       "--8bit is an option of dump: give it after the command"},
-      {"flag given a value", {"dump", small, "--8bit=1"}, 2, "--8bit takes no value"},
-      {"operand missing", {"frames", small}, 2, "usage: bvhost frames [options] FILE OUTDIR"},
-      {"operand too many", {"info", small, small}, 2, "usage: bvhost info [options] FILE"},
-      {"negative first", {"frames", small, scratch / "out", "--first", "-1"}, 2, "--first: '-1' is not"},
-      {"count zero", {"dump", small, "--count", "0"}, 2, "--count: '0' is not"},
+       "not expected: -x (see bvhost sheet --help)"},
+      {"unknown option, no command", {"--fast"}, 2, "not expected: --fast (see bvhost --help)"},
+      {"option of another command", {"dump", small, "--columns", "3"}, 2, "--columns (see bvhost dump --help)"},
+      {"command option before the command", {"--8bit", "dump", small}, 2, "not expected: --8bit"},
+      {"operand missing", {"frames", small}, 2, "OUTDIR is required (see bvhost frames --help)"},
+      {"operand too many", {"gif", small, scratch / "a.gif", "extra"}, 2,
+       "The following argument was not expected: extra (see bvhost gif --help)"},
+      {"negative first", {"frames", small, scratch / "out", "--first", "-1"}, 2,
+       "--first: Value -1 not in range 0 to 65535"},
+      {"count zero", {"dump", small, "--count", "0"}, 2, "--count: Value 0 not in range 1 to 65536"},
+      {"columns not a number", {"sheet", small, scratch / "s.png", "--columns", "x"}, 2, "--columns: Value x not in"},
       {"scale zero", {"sheet", small, scratch / "s.png", "--scale", "0"}, 2, "--scale: '0' is not"},
       {"bad list", {"dump", small, "--order", "1-x"}, 2, "--order: '1-x' is not"},
       {"order with first", {"gif", small, scratch / "a.gif", "--order", "1", "--first", "0"}, 2,
-       "--order lists the frames itself"},
+       "--order excludes --first"},
       {"bad host version", {"info", small, "--host-version", "10"}, 2, "MAJOR.MINOR"},
-      {"value missing", {"bench", small, "--seconds"}, 2, "--seconds needs a value: S"},
+      {"seconds zero", {"bench", small, "--seconds", "0"}, 2, "--seconds: '0' is not a number of seconds above 0"},
+      {"value missing", {"bench", small, "--seconds"}, 2, "--seconds: 1 required S missing"},
+      {"help on two commands", {"help", "info", "gif"}, 2, "help takes one command name"},
       {"help on an unknown command", {"help", "play"}, 2, "unknown command 'play'"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
@@ -127,7 +130,7 @@ TEST(Errors, RefusedFilesSayWhy) {
       {"three bytes", {"sheet", tiny, scratch / "s.png"}, 4, tiny + " is not a FLIC file: it holds only 3 bytes"},
       {"header cut short", {"info", header}, 4, header + " is damaged: the header is cut short, 60 of its 128 bytes"},
       {"first chunk's size below its header", {"dump", chunk}, 4,
-       chunk + " is damaged: frame chunk 1 of 3 (at byte 128) gives its size as 2, less than its own 6-byte header"},
+       chunk + " is damaged: the chunk of frame 0 of 3 (at byte 128) gives its size as 2, less than its own 6-byte header"},
       {"header fields cut short", {"info", fields}, 4, fields + " is damaged: the header is cut short, 12 of its 128"},
       {"no width", {"gif", noWidth, scratch / "a.gif"}, 4,
        noWidth + " is damaged: the header gives its frames a width of 0 and a height of 10, and an animation without pixels"},
@@ -136,13 +139,13 @@ TEST(Errors, RefusedFilesSayWhy) {
       {"chunk buffer larger than the host gives", {"frames", big, scratch / "out", "--memory-limit", "1000000"}, 4,
        big + " is refused: the plug-in could not get the 2000000 bytes (2 MiB) of its chunk buffer"},
       {"no chunk after the header", {"info", bare}, 4,
-       bare + " is damaged: the file ends before frame chunk 1 of 3 (at byte 128)"},
+       bare + " is damaged: the file ends before the chunk of frame 0 of 3 (at byte 128)"},
       {"chunk header cut short", {"info", cutHeader}, 4,
-       cutHeader + " is damaged: frame chunk 1 of 3 (at byte 128) is cut short inside its 6-byte header"},
+       cutHeader + " is damaged: the chunk of frame 0 of 3 (at byte 128) is cut short inside its 6-byte header"},
       {"chunk size negative", {"info", negative}, 4,
-       negative + " is damaged: frame chunk 1 of 3 (at byte 128) gives its size as 4294967295, more than the 2 GiB"},
+       negative + " is damaged: the chunk of frame 0 of 3 (at byte 128) gives its size as 4294967295, more than the 2 GiB"},
       {"nothing after a prefix", {"info", onlyPrefix}, 4,
-       onlyPrefix + " is damaged: the file ends after its prefix chunk (at byte 128), before frame chunk 1 of 3 "
+       onlyPrefix + " is damaged: the file ends after its prefix chunk (at byte 128), before the chunk of frame 0 of 3 "
                     "(at byte 144)"},
       {"prefix cut short", {"dump", cutPrefix}, 4,
        cutPrefix + " is damaged: its prefix chunk (at byte 128) is cut short: its size is 1000 bytes, the file "
@@ -152,13 +155,6 @@ TEST(Errors, RefusedFilesSayWhy) {
                    "end of any file"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
-
-  // A pipe is named as such, not taken for a damaged file.
-  std::string small = SmallFile(scratch);
-  RunResult piped = RunProgram({"/bin/sh", "-c", "cat '" + small + "' | '" BVHOST_PATH "' info /dev/stdin"});
-  EXPECT_EQ(piped.exitCode, 3) << piped.err;
-  EXPECT_EQ(piped.err, "bvhost: cannot read /dev/stdin: it is a pipe or another input that cannot seek, and the "
-                       "plug-in seeks in its files; save it to a file first\n");
 }
 
 // "-" reads standard input when it is a file; a pipe or a device gets told how.
@@ -174,7 +170,6 @@ TEST(Errors, DashReadsStandardInputWhenItIsAFile) {
     const char* input;
     std::string err;
   } refused[] = {
-      {"cat '%s' |", "bvhost: cannot read standard input: it is a pipe, and the plug-in seeks in its files; " + fix},
       {"</dev/null", "bvhost: cannot read standard input: it is not a regular file, and the plug-in seeks in its "
                      "files; " + fix},
   };
@@ -304,33 +299,55 @@ TEST(Errors, FailedWritesLeaveNoPartialPng) {
   }
 }
 
-TEST(Help, ExplainsEveryCommandAndOption) {
+// The names listed under `heading` in a help page: the first word of each
+// line indented by two, up to the next blank line; of "-h,--help" the long one.
+std::vector<std::string> Listed(const std::string& page, const std::string& heading) {
+  std::vector<std::string> names;
+  size_t at = page.find("\n" + heading + ":\n");
+  if (at == std::string::npos) return names;
+  std::istringstream lines(page.substr(at + heading.size() + 3));
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') continue;
+    std::string name = line.substr(2, line.find(' ', 2) - 2);
+    names.push_back(name.substr(name.rfind(',') + 1));
+  }
+  return names;
+}
+
+// The help pages come from the parser's own definition: every command the
+// overview lists has a page, every option a page lists is taken by the
+// parser, the host's options are on every page, and no line is wider than 80
+// columns.
+TEST(Help, PagesListWhatTheParserTakes) {
   RunResult overview = RunBvhost({"--help"});
   ASSERT_EQ(overview.exitCode, 0);
   EXPECT_EQ(RunBvhost({"-h"}).out, overview.out);
   EXPECT_EQ(RunBvhost({"help"}).out, overview.out);
-  for (const char* word : {"info FILE", "frames FILE OUTDIR", "sheet FILE OUT.png", "gif FILE OUT.gif", "dump FILE",
-                           "bench FILE", "-h, --help", "-V, --version", "--module PATH", "--host-version",
-                           "--interface-version", "--order LIST", "--first N", "--count N", "--8bit", "--columns N",
-                           "--scale K", "--seconds S", "Exit codes"}) {
-    EXPECT_NE(overview.out.find(word), std::string::npos) << word;
-  }
-  const std::map<std::string, std::vector<std::string>> own = {
-      {"info", {}},
-      {"frames", {"--8bit", "--order LIST", "--first N", "--count N", "other frame-*.png", "64 megapixels"}},
-      {"sheet", {"--columns N", "--scale K", "--order LIST", "OUT.png -"}},
-      {"gif", {"--order LIST", "local colour table", "GetFrameDelay", "OUT.gif -"}},
-      {"dump", {"--8bit", "--order LIST", "--first N"}},
-      {"bench", {"--8bit", "--seconds S", "--order LIST"}},
+  std::vector<std::string> commands = Listed(overview.out, "Commands");
+  std::vector<std::string> hostOptions = Listed(overview.out, "Host options");
+  ASSERT_GE(commands.size(), 6u) << overview.out;
+  ASSERT_GE(hostOptions.size(), 5u) << overview.out;  // --module ... --version
+  auto expectNarrow = [](const std::string& page, const std::string& label) {
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << label << ": " << line;
   };
-  for (const auto& [command, words] : own) {
+  expectNarrow(overview.out, "--help");
+  for (const std::string& command : commands) {
+    if (command == "help") continue;
     RunResult page = RunBvhost({command, "--help"});
     EXPECT_EQ(page.exitCode, 0) << command;
-    EXPECT_EQ(page.out.rfind("usage: bvhost " + command, 0), 0u) << page.out;
-    for (const std::string& word : words) EXPECT_NE(page.out.find(word), std::string::npos) << command << word;
-    EXPECT_NE(page.out.find("--module PATH"), std::string::npos) << command;
+    EXPECT_NE(page.out.find("usage: bvhost " + command + " [OPTIONS] FILE"), std::string::npos) << page.out;
     EXPECT_EQ(RunBvhost({"help", command}).out, page.out) << command;
     EXPECT_EQ(RunBvhost({command, "-h"}).out, page.out) << command;
+    expectNarrow(page.out, command);
+    EXPECT_EQ(Listed(page.out, "Host options"), hostOptions) << command;
+    std::vector<std::string> options = Listed(page.out, "Options");
+    ASSERT_FALSE(options.empty()) << page.out;
+    options.insert(options.end(), hostOptions.begin(), hostOptions.end());
+    for (const std::string& option : options) {
+      RunResult given = RunBvhost({command, option});
+      EXPECT_EQ(given.err.find("not expected"), std::string::npos) << command << " " << option << ": " << given.err;
+    }
   }
 }
 

@@ -91,6 +91,7 @@ TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
   std::string demo = scratch.Write("demo.flc", Demo().file.Serialize());
   std::string fli = scratch.Write("speed5.fli", SmallFlic(flicwriter::kFliMagic, 4, 5, 8).Serialize());
   std::string fast = scratch.Write("10ms.flc", SmallFlic(flicwriter::kFlcMagic, 2, 10, 8).Serialize());
+  std::string slow = scratch.Write("35ms.flc", SmallFlic(flicwriter::kFlcMagic, 2, 35, 8).Serialize());
   std::string still = scratch.Write("0ms.flc", SmallFlic(flicwriter::kFlcMagic, 2, 0, 8).Serialize());
   const std::string kBrowsers = "browsers play GIF delays below 20 ms as 100 ms\n";
   const struct {
@@ -100,8 +101,9 @@ TEST(Gif, FramesPalettesAndDelaysAreWhatThePluginDelivers) {
     std::string warning;
   } cases[] = {
       {demo, {}, 160, 100, 40, 60, 6, ""},  // the palette changes along the way
-      {fli, {}, 24, 10, 4, 71, 7,           // FLI speed 5
-       "bvhost: warning: the GIF's delay is 70 ms, the animation's 71 ms: GIF counts hundredths of a second\n"},
+      {fli, {}, 24, 10, 4, 71, 7, ""},  // FLI speed 5: 70 ms plays as 71 to the eye
+      {slow, {}, 24, 10, 2, 35, 4,
+       "bvhost: warning: the GIF's delay is 40 ms, the animation's 35 ms: GIF counts hundredths of a second\n"},
       {fast, {}, 24, 10, 2, 10, 2, "bvhost: warning: the GIF's delay is 20 ms, the animation's 10 ms: " + kBrowsers},
       {still, {}, 24, 10, 2, 0, 2, "bvhost: warning: the GIF's delay is 20 ms, the animation's 0 ms: " + kBrowsers},
       {demo, {"--order", "21,0,20,39"}, 160, 100, 4, 60, 6, ""},  // FLI_COPY with a new palette, the first, BLACK, the last

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interruption.h"
+#include "output_paths.h"
 #include "output_target.h"
 
 namespace bvhost {
@@ -36,11 +38,24 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-// New files get the permissions that the umask leaves of 0666, as fopen's do.
-mode_t FileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// A replaced file keeps its owner, as far as the process may give it, and
+// its mode; a new one gets what the umask leaves of 0666, as fopen's do.
+bool TakeOver(int fd, const std::string& target) {
+  struct stat old;
+  if (stat(target.c_str(), &old) != 0) {
+    mode_t mask = umask(0);
+    umask(mask);
+    return fchmod(fd, 0666 & ~mask) == 0;
+  }
+  // Where the process may not give the file away it keeps the group, or
+  // becomes the caller's, then without set-id bits; the mode is set after,
+  // as chown clears them.
+  mode_t mode = old.st_mode & 07777;
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return fchmod(fd, mode) == 0;
 }
 
 // A device, a pipe or /dev/stdout: written where it is, as no rename can
@@ -64,10 +79,14 @@ Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& 
   if (resolved.direct) return WriteInPlace(path, resolved.path, bytes);
   // A link is written through: its target is replaced, in the target's folder.
   const std::string& target = resolved.path;
+  if (resolved.loop) return Failed(path, ELOOP);
+  Status replaceable = CheckReplaceable(target);
+  if (!replaceable.ok()) return replaceable;
   std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return Failed(path, errno);
-  bool written = WriteAll(fd, bytes) && fchmod(fd, FileMode()) == 0;
+  NoteTemporaryFile(temporary.c_str());
+  bool written = WriteAll(fd, bytes) && TakeOver(fd, target);
   int error = errno;
   if (close(fd) != 0 && written) {
     written = false;
@@ -77,10 +96,9 @@ Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& 
     written = false;
     error = errno;
   }
-  if (!written) {
-    unlink(temporary.c_str());
-    return Failed(path, error);
-  }
+  if (!written) unlink(temporary.c_str());
+  NoteTemporaryFile(nullptr);
+  if (!written) return Failed(path, error);
   return Status::Ok();
 }
 

@@ -19,7 +19,7 @@ double SecondsSince(Clock::time_point start) {
 }  // namespace
 
 Status RunBench(const Options& options) {
-  const std::string& file = options.operands[0];
+  const std::string& file = options.input;
   Playback playback;
   std::vector<int32_t> frames;
   Status status = StartSelection(options, file, &playback, &frames);

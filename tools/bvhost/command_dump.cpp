@@ -21,7 +21,7 @@ Status Write(const void* data, size_t size) {
 
 Status DumpFrame(OpenAnimation& animation, const Options& options, int32_t index) {
   DeliveredFrame frame = animation.Load(index, options.eightBit);
-  if (!frame.delivered()) return FrameMissing(index, options.operands[0]);
+  if (!frame.delivered()) return FrameMissing(index, options.input);
   size_t pixels = animation.pixelCount();
   if (!options.eightBit) return Write(frame.colours(), pixels * sizeof(uint32_t));
   Status status = Write(frame.indices(), pixels);
@@ -34,7 +34,7 @@ Status RunDump(const Options& options) {
   Status status = CheckBinaryStandardOutput("dump's binary frames");
   Playback playback;
   std::vector<int32_t> frames;
-  if (status.ok()) status = StartSelection(options, options.operands[0], &playback, &frames);
+  if (status.ok()) status = StartSelection(options, options.input, &playback, &frames);
   if (!status.ok()) return status;
 
   static std::vector<char> buffer(kOutputBuffer);

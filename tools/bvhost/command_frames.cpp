@@ -19,10 +19,10 @@ std::vector<uint8_t> Encode(const OpenAnimation& animation, const DeliveredFrame
 }
 
 Status WriteFrame(OpenAnimation& animation, const Options& options, int32_t index) {
-  const std::string& file = options.operands[0];
+  const std::string& file = options.input;
   DeliveredFrame frame = animation.Load(index, options.eightBit);
   if (!frame.delivered()) return FrameMissing(index, file);
-  std::string path = FramePath(options.operands[1], index);
+  std::string path = FramePath(options.output, index);
   std::vector<uint8_t> png = Encode(animation, frame, options.eightBit);
   if (png.empty()) return Status::Fail(kExitOutput, "cannot encode frame " + std::to_string(index) + " as " + path);
   return WriteFileAtomically(path, png);
@@ -31,13 +31,14 @@ Status WriteFrame(OpenAnimation& animation, const Options& options, int32_t inde
 }  // namespace
 
 Status RunFrames(const Options& options) {
-  const std::string& file = options.operands[0];
-  const std::string& directory = options.operands[1];
+  const std::string& file = options.input;
+  const std::string& directory = options.output;
   Status status = CheckReadable(file);
   if (status.ok()) status = CheckOutputDirectory(directory);
   Playback playback;
   std::vector<int32_t> frames;
   if (status.ok()) status = StartSelection(options, file, &playback, &frames);
+  for (size_t i = 0; status.ok() && i < frames.size(); ++i) status = CheckReplaceable(FramePath(directory, frames[i]));
   if (status.ok()) status = MakeOutputDirectory(directory);
   if (!status.ok()) return status;
 

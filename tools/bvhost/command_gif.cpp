@@ -3,6 +3,7 @@
 // delay GetFrameDelay reports, as far as GIF's hundredths of a second and
 // browsers allow.
 #include <cstdio>
+#include <cstdlib>
 
 #include "commands.h"
 #include "gif_encoding.h"
@@ -13,10 +14,12 @@
 namespace bvhost {
 namespace {
 
-// One line when the GIF cannot keep the animation's delay.
+// One line when the GIF plays visibly faster or slower than the animation:
+// its delay differs by a tenth or more.
 void WarnAboutDelay(int32_t delayMs) {
   int hundredths = GifDelayHundredths(delayMs);
-  if (hundredths * 10 == delayMs) return;
+  int64_t difference = std::llabs(int64_t{hundredths} * 10 - delayMs);
+  if (difference * 10 < delayMs) return;
   std::fprintf(stderr, "bvhost: warning: the GIF's delay is %d ms, the animation's %d ms: %s\n", hundredths * 10,
                delayMs,
                hundredths == kShortestGifDelay && delayMs < 15
@@ -27,8 +30,8 @@ void WarnAboutDelay(int32_t delayMs) {
 }  // namespace
 
 Status RunGif(const Options& options) {
-  const std::string& file = options.operands[0];
-  const std::string& out = options.operands[1];
+  const std::string& file = options.input;
+  const std::string& out = options.output;
   Playback playback;
   std::vector<int32_t> frames;
   Status status = StartPictureOutput(options, "a GIF", "to put in a GIF", &playback, &frames);

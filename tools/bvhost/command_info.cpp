@@ -3,12 +3,11 @@
 
 #include "commands.h"
 #include "session_setup.h"
-#include "stated_header.h"
 
 namespace bvhost {
 
 Status RunInfo(const Options& options) {
-  const std::string& file = options.operands[0];
+  const std::string& file = options.input;
   Playback playback;
   Status status = StartPlayback(options, file, &playback);
   if (!status.ok()) return status;
@@ -20,11 +19,6 @@ Status RunInfo(const Options& options) {
     std::printf("depth=unknown\n");
   }
   std::printf("delay_ms=%d\n", info.delayMs);
-  // A file cut short opens with the frames it holds.
-  uint32_t stated = StatedHeader::Read(file).frames;
-  if (stated != static_cast<uint32_t>(info.frames)) {
-    std::fprintf(stderr, "bvhost: note: the header says %u frames; the file holds %d\n", stated, info.frames);
-  }
   return Status::Ok();
 }
 

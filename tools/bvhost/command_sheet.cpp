@@ -9,8 +9,8 @@
 namespace bvhost {
 
 Status RunSheet(const Options& options) {
-  const std::string& file = options.operands[0];
-  const std::string& out = options.operands[1];
+  const std::string& file = options.input;
+  const std::string& out = options.output;
   Playback playback;
   std::vector<int32_t> frames;
   Status status = StartPictureOutput(options, "a PNG", "to put on a sheet", &playback, &frames);

@@ -66,13 +66,6 @@ Status ParseFrameList(const std::string& text, std::vector<int32_t>* frames) {
   return Status::Ok();
 }
 
-Status CheckSelection(const FrameSelection& selection) {
-  if (!selection.order.empty() && (selection.firstGiven || selection.count >= 0)) {
-    return Status::Fail(kExitUsage, "--order lists the frames itself: give it without --first and --count");
-  }
-  return selection.order.empty() ? Status::Ok() : ParseFrameList(selection.order, nullptr);
-}
-
 Status SelectFrames(const FrameSelection& selection, int32_t frames, const std::string& file,
                     std::vector<int32_t>* chosen) {
   if (frames <= 0) return Status::Fail(kExitFrameMissing, "no frame to deliver: " + file + " has 0 frames");

@@ -14,16 +14,12 @@ namespace bvhost {
 struct FrameSelection {
   std::string order;  // empty: not given
   int32_t first = 0;
-  bool firstGiven = false;
   int32_t count = -1;  // -1: up to the last frame
 };
 
 // Usage error on a malformed list or one longer than a million frames;
 // frames may be null to check the list only.
 Status ParseFrameList(const std::string& text, std::vector<int32_t>* frames);
-
-// Usage error when --order is given with --first or --count.
-Status CheckSelection(const FrameSelection& selection);
 
 // The frame numbers to take from `file`, which has `frames` frames. A file
 // of 0 frames fails (kExitFrameMissing) whatever is asked; a request for a

@@ -5,37 +5,16 @@
 #include <cstring>
 
 #include "commands.h"
-#include "help_text.h"
-#include "options.h"
-#include "standard_input.h"
+#include "command_line.h"
+#include "input_file.h"
+#include "interruption.h"
 #include "version_text.h"
 
 namespace {
 
 bvhost::Status Run(bvhost::Options options) {
-  std::string& file = options.operands[0];
-  if (bvhost::IsStandardInput(file)) {
-    bvhost::Status status = bvhost::UseStandardInput(options.command->name, &file);
-    if (!status.ok()) return status;
-  }
-  switch (options.command->id) {
-    case bvhost::Command::kInfo: return bvhost::RunInfo(options);
-    case bvhost::Command::kFrames: return bvhost::RunFrames(options);
-    case bvhost::Command::kSheet: return bvhost::RunSheet(options);
-    case bvhost::Command::kGif: return bvhost::RunGif(options);
-    case bvhost::Command::kDump: return bvhost::RunDump(options);
-    case bvhost::Command::kBench: return bvhost::RunBench(options);
-  }
-  return bvhost::Status::Fail(bvhost::kExitUsage, "unknown command");
-}
-
-bvhost::Status Help(const bvhost::Options& options) {
-  if (options.command != nullptr) {
-    bvhost::PrintCommandHelp(*options.command, stdout);
-  } else {
-    bvhost::PrintOverview(stdout);
-  }
-  return bvhost::Status::Ok();
+  bvhost::Status status = bvhost::PrepareInput(options.command, &options.input);
+  return status.ok() ? options.run(options) : status;
 }
 
 // Whatever a command printed must have reached standard output.
@@ -52,16 +31,17 @@ int main(int argc, char** argv) {
   // A write past the file size limit fails with EFBIG instead of killing the
   // process, so the temporary file is still removed.
   std::signal(SIGXFSZ, SIG_IGN);
+  bvhost::CleanUpOnInterrupt();
 
-  bvhost::Options options;
-  bvhost::Status status = bvhost::ParseCommandLine(argc, argv, &options);
+  bvhost::Request request;
+  bvhost::Status status = bvhost::ParseCommandLine(argc, argv, &request);
   if (status.ok()) {
-    if (options.help) {
-      status = Help(options);
-    } else if (options.version) {
-      status = bvhost::PrintVersion(options);
+    if (!request.help.empty()) {
+      std::fputs(request.help.c_str(), stdout);
+    } else if (request.version) {
+      status = bvhost::PrintVersion(request.options);
     } else {
-      status = Run(options);
+      status = Run(request.options);
     }
   }
   status = FlushStandardOutput(status);

@@ -29,16 +29,14 @@ Status CheckReadable(const std::string& path) {
   close(fd);
   if (directory) return Status::Fail(kExitInputFile, "cannot read " + path + ": it is a directory");
   if (!seekable) {
-    return Status::Fail(kExitInputFile, "cannot read " + path + ": it is a pipe or another input that cannot seek, "
-                                        "and the plug-in seeks in its files; save it to a file first");
+    return Status::Fail(kExitInputFile, "cannot read " + path + ": it cannot seek, and the plug-in seeks in its "
+                                        "files; save it to a file first");
   }
   return Status::Ok();
 }
 
 std::unique_ptr<OpenAnimation> OpenAnimation::Open(const PluginSession& session, const std::string& path,
                                                    Status* status) {
-  *status = CheckReadable(path);
-  if (!status->ok()) return nullptr;
   bv::Word words[kRecordWords] = {};
   words[bv::AnimInfo::kDepth] = -1;
   HostServices::TakeRefusedRequest();

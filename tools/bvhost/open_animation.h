@@ -23,8 +23,8 @@ struct AnimationInfo {
 
 class OpenAnimation {
  public:
-  // Checks that the file can be read (kExitInputFile), then opens it through
-  // the plug-in (kExitNotFlic when refused). The session must outlive it.
+  // Opens a file CheckReadable has passed through the plug-in (kExitNotFlic
+  // when refused). The session must outlive it.
   static std::unique_ptr<OpenAnimation> Open(const PluginSession& session, const std::string& path, Status* status);
   ~OpenAnimation();
   OpenAnimation(const OpenAnimation&) = delete;

@@ -1,11 +1,9 @@
-// The command line: a command, its operands and options.
+// What the command line asks for: a command, its operands and options.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "command_table.h"
 #include "frame_list.h"
 #include "status.h"
 
@@ -17,11 +15,14 @@ struct Scale {
   int down = 1;
 };
 
+struct Options;
+using CommandRun = Status (*)(const Options&);
+
 struct Options {
-  const CommandSpec* command = nullptr;  // null: none given
-  std::vector<std::string> operands;
-  bool help = false;
-  bool version = false;
+  std::string command;  // the chosen command's name; empty: none
+  CommandRun run = nullptr;
+  std::string input;   // FILE
+  std::string output;  // OUTDIR, OUT.png or OUT.gif; empty for the others
 
   // The emulated host.
   std::string modulePath;  // empty: flic.bvp beside the executable
@@ -37,11 +38,5 @@ struct Options {
   Scale scale;
   double seconds = 2.0;
 };
-
-// Parses argv[1..]: the command, then its options and operands in any order;
-// the options of every command may also come before the command. "--help"
-// or "-h" anywhere, or the word "help" as the command, sets help; the operand
-// count is checked only when neither help nor version is asked for.
-Status ParseCommandLine(int argc, char** argv, Options* options);
 
 }  // namespace bvhost

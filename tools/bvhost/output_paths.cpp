@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "output_target.h"
@@ -37,7 +38,24 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
+// Why an existing file may not be replaced; empty when it may.
+std::string WriteProtection(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::string();
+  bool refused = access(path.c_str(), W_OK) != 0;
+  if (refused && errno != EACCES) return std::strerror(errno);
+  if (!refused && (info.st_mode & 0222) != 0) return std::string();
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+  return std::string("it is write-protected (mode ") + mode + "), so it is left as it is";
+}
+
 }  // namespace
+
+Status CheckReplaceable(const std::string& path) {
+  std::string problem = WriteProtection(path);
+  return problem.empty() ? Status::Ok() : CannotWrite(path, problem);
+}
 
 Status CheckOutputDirectory(const std::string& directory) {
   std::string problem = DirectoryProblem(Exists(directory) ? directory : ParentOf(directory));
@@ -52,6 +70,7 @@ Status MakeOutputDirectory(const std::string& directory) {
 
 Status CheckOutputFile(const std::string& path, const std::string& input) {
   OutputTarget target = ResolveOutput(path);
+  if (target.loop) return CannotWrite(path, std::strerror(ELOOP));
   if (target.directory) return CannotWrite(path, "it is a directory; give the name of a file to write");
   if (path.empty() || path.back() == '/') return CannotWrite(path, "not a file name");
   if (!input.empty() && SameFile(target.path, input)) {
@@ -61,9 +80,13 @@ Status CheckOutputFile(const std::string& path, const std::string& input) {
     if (access(target.path.c_str(), W_OK) != 0) return CannotWrite(path, std::strerror(errno));
     return Status::Ok();
   }
+  std::string problem = WriteProtection(target.path);
+  if (!problem.empty()) return CannotWrite(path, problem);
   std::string directory = ParentOf(target.path);
-  std::string problem = DirectoryProblem(directory);
-  return problem.empty() ? Status::Ok() : CannotWrite(directory, problem);
+  problem = DirectoryProblem(directory);
+  if (problem.empty()) return Status::Ok();
+  if (target.path == path) return CannotWrite(directory, problem);
+  return CannotWrite(path, "it is a link to " + target.path + ", and " + directory + ": " + problem);
 }
 
 }  // namespace bvhost

@@ -42,10 +42,12 @@ OutputTarget ResolveOutput(const std::string& path) {
     if (lstat(target.path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
     std::string text = LinkText(target.path);
     if (text.empty()) break;
-    target.path = text[0] == '/' ? text : DirectoryOf(target.path) + "/" + text;
+    std::string folder = DirectoryOf(target.path);
+    target.path = text[0] == '/' || folder == "." ? text : folder + "/" + text;
     target.direct = NamesAnOpenFile(target.path);
   }
   struct stat info;
+  target.loop = !target.direct && lstat(target.path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
   if (stat(target.path.c_str(), &info) == 0) {
     target.exists = true;
     target.directory = S_ISDIR(info.st_mode);

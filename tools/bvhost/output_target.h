@@ -12,6 +12,7 @@ struct OutputTarget {
   bool direct = false;  // written in place: not a regular file, or /dev/stdout, /dev/fd/N, /proc/...
   bool exists = false;
   bool directory = false;
+  bool loop = false;  // links that lead round in a circle, or more than 40 deep
 };
 
 // Follows up to 40 links, dangling ones included; a link that cannot be read

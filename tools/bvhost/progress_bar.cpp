@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "interruption.h"
+
 namespace bvhost {
-namespace {
 
 constexpr int kCells = 30;
-
-}  // namespace
 
 ProgressBar::ProgressBar(std::string label, long total, std::string unit, long divisor)
     : label_(std::move(label)),
@@ -24,6 +23,7 @@ void ProgressBar::Clear() {
     std::fprintf(stderr, "\r\033[K");
     std::fflush(stderr);
   }
+  NoteProgressLine(false);
   drawnCells_ = -1;
   drawnDone_ = -1;
 }
@@ -48,6 +48,7 @@ void ProgressBar::Update(long done) {
   std::fprintf(stderr, "\r%s [%s] %s/%s %s", label_.c_str(), bar, Count(done).c_str(), Count(total_).c_str(),
                unit_.c_str());
   std::fflush(stderr);
+  NoteProgressLine(true);
   drawnCells_ = cells;
   drawnDone_ = done;
 }

@@ -2,45 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 
 #include "stated_header.h"
 
 namespace bvhost {
 namespace {
 
-constexpr uint32_t kChunkHeaderSize = 6;
-constexpr uint32_t kPrefixChunkType = 0xF100;
 constexpr uint32_t kFliMagic = 0xAF11;
 constexpr uint32_t kFlcMagic = 0xAF12;
-// The last position a seek can name on the target; a chunk reaching beyond
-// it lies past the end of any file.
-constexpr uint64_t kLastPosition = 0x7FFFFFFF;
-
-// A chunk header as the plug-in reads it: `held` of its 6 bytes are in the
-// file, the size is a signed 32-bit value.
-struct ChunkHeader {
-  uint64_t at = 0;
-  int held = 0;
-  int64_t size = 0;
-  uint32_t type = 0;
-};
-
-ChunkHeader ReadChunkHeader(const std::string& path, uint64_t at) {
-  ChunkHeader header;
-  header.at = at;
-  uint8_t b[kChunkHeaderSize] = {};
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(at));
-  in.read(reinterpret_cast<char*>(b), kChunkHeaderSize);
-  header.held = in ? static_cast<int>(kChunkHeaderSize) : static_cast<int>(in.gcount());
-  header.size = static_cast<int32_t>(static_cast<uint32_t>(b[0] | b[1] << 8 | b[2] << 16) |
-                                     static_cast<uint32_t>(b[3]) << 24);
-  header.type = static_cast<uint32_t>(b[4] | b[5] << 8);
-  return header;
-}
-
-bool Whole(const ChunkHeader& header) { return header.held == static_cast<int>(kChunkHeaderSize); }
 
 std::string Hex(uint32_t value) {
   char text[16];
@@ -48,12 +17,18 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-std::string Mebibytes(uint64_t bytes) { return std::to_string((bytes + (1u << 19)) >> 20) + " MiB"; }
+// "2104 bytes", "81920 bytes (80 KiB)", "2000000 bytes (2 MiB)".
+std::string Bytes(uint64_t bytes) {
+  std::string text = std::to_string(bytes) + " bytes";
+  if (bytes >= (1u << 20)) return text + " (" + std::to_string((bytes + (1u << 19)) >> 20) + " MiB)";
+  if (bytes >= 10 * 1024) return text + " (" + std::to_string((bytes + 512) >> 10) + " KiB)";
+  return text;
+}
 
 // The memory the plug-in asked for and did not get: its chunk buffer comes
 // from malloc, its canvas of width x height bytes from calloc.
 std::string MemoryProblem(const StatedHeader& header, const RefusedRequest& refused) {
-  std::string bytes = std::to_string(refused.size) + " bytes (" + Mebibytes(refused.size) + ")";
+  std::string bytes = Bytes(refused.size);
   uint64_t canvas = static_cast<uint64_t>(header.width) * header.height;
   if (refused.zeroed && refused.size == canvas) {
     return "the plug-in could not get the " + bytes + " of its " + std::to_string(header.width) + "x" +
@@ -66,17 +41,13 @@ std::string MemoryProblem(const StatedHeader& header, const RefusedRequest& refu
   return "the plug-in could not get " + bytes + " of memory from the host";
 }
 
-// The prefix chunk at byte 128 the plug-in passes over, if the file has one.
-bool IsPrefix(const ChunkHeader& header) {
-  return Whole(header) && header.type == kPrefixChunkType && header.size >= kChunkHeaderSize;
-}
-
 // Why the first frame chunk, at `first` after an optional prefix, does not
 // fit the file; empty when it does.
 std::string FirstChunkProblem(const std::string& path, const StatedHeader& header, const ChunkHeader& prefix) {
-  bool hasPrefix = IsPrefix(prefix);
+  bool hasPrefix = prefix.isPrefix();
   uint64_t first = StatedHeader::kSize + (hasPrefix ? static_cast<uint64_t>(prefix.size) : 0);
-  std::string chunk = "frame chunk 1 of " + std::to_string(header.frames) + " (at byte " + std::to_string(first) + ")";
+  std::string chunk =
+      "the chunk of frame 0 of " + std::to_string(header.frames) + " (at byte " + std::to_string(first) + ")";
   if (hasPrefix && first > kLastPosition) {
     return "its prefix chunk (at byte 128) gives its size as " + std::to_string(prefix.size) +
            ", reaching past the end of any file, so no frame chunk lies in the file";
@@ -89,8 +60,8 @@ std::string FirstChunkProblem(const std::string& path, const StatedHeader& heade
   if (first >= header.fileSize) {
     return "the file ends " + std::string(hasPrefix ? "after its prefix chunk (at byte 128), " : "") + "before " + chunk;
   }
-  ChunkHeader frame = ReadChunkHeader(path, first);
-  if (!Whole(frame)) return chunk + " is cut short inside its 6-byte header";
+  ChunkHeader frame = ChunkHeader::Read(path, first);
+  if (!frame.whole()) return chunk + " is cut short inside its 6-byte header";
   if (frame.size < 0) {
     return chunk + " gives its size as " + std::to_string(static_cast<uint32_t>(frame.size)) +
            ", more than the 2 GiB a chunk can have";
@@ -114,7 +85,7 @@ std::string Problem(const std::string& path, const StatedHeader& header, const R
   }
   if (refused.size != 0) return MemoryProblem(header, refused);
   if (header.frames == 0) return std::string();
-  std::string problem = FirstChunkProblem(path, header, ReadChunkHeader(path, StatedHeader::kSize));
+  std::string problem = FirstChunkProblem(path, header, ChunkHeader::Read(path, StatedHeader::kSize));
   if (!problem.empty() && header.bytes.size() < StatedHeader::kSize) return HeaderCutShort(header);
   return problem;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frames_held_note.h"
 #include "output_file.h"
 
 namespace bvhost {
@@ -21,8 +22,13 @@ Status StartPlayback(const Options& options, const std::string& file, Playback* 
   settings.interfaceVersion = options.interfaceVersion;
   if (options.memoryLimit > 0) settings.largestAllocation = static_cast<size_t>(options.memoryLimit);
   playback->session = PluginSession::Start(settings, &status);
+  if (status.code() == kExitModule && options.modulePath.empty()) {
+    return Status::Fail(kExitModule, status.message() + "; give the module's path with --module PATH");
+  }
   if (!status.ok()) return status;
   playback->animation = OpenAnimation::Open(*playback->session, file, &status);
+  // A file cut short opens with the frames it holds.
+  if (status.ok()) NoteFramesHeld(file, playback->animation->info().frames);
   return status;
 }
 
@@ -35,9 +41,9 @@ Status StartSelection(const Options& options, const std::string& file, Playback*
 
 Status StartPictureOutput(const Options& options, const std::string& what, const std::string& use,
                           Playback* playback, std::vector<int32_t>* frames) {
-  const std::string& file = options.operands[0];
+  const std::string& file = options.input;
   Status status = CheckReadable(file);
-  if (status.ok()) status = CheckOutputTarget(options.operands[1], what, file);
+  if (status.ok()) status = CheckOutputTarget(options.output, what, file);
   if (status.ok()) status = StartSelection(options, file, playback, frames);
   if (!status.ok()) return status;
   const AnimationInfo& info = playback->animation->info();

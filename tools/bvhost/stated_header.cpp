@@ -14,6 +14,20 @@ uint32_t Little16(const std::vector<uint8_t>& bytes, size_t at) {
 
 }  // namespace
 
+ChunkHeader ChunkHeader::Read(const std::string& path, uint64_t at) {
+  ChunkHeader header;
+  header.at = at;
+  uint8_t b[kChunkHeaderSize] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(at));
+  in.read(reinterpret_cast<char*>(b), kChunkHeaderSize);
+  header.held = in ? static_cast<int>(kChunkHeaderSize) : static_cast<int>(in.gcount());
+  header.size = static_cast<int32_t>(static_cast<uint32_t>(b[0] | b[1] << 8 | b[2] << 16) |
+                                     static_cast<uint32_t>(b[3]) << 24);
+  header.type = static_cast<uint32_t>(b[4] | b[5] << 8);
+  return header;
+}
+
 StatedHeader StatedHeader::Read(const std::string& path) {
   StatedHeader header;
   std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,26 @@
 
 namespace bvhost {
 
+constexpr uint32_t kChunkHeaderSize = 6;
+constexpr uint32_t kPrefixChunkType = 0xF100;
+// The last position the host's 32-bit file offsets name; a chunk reaching
+// beyond it lies past the end of any file the plug-in reads.
+constexpr uint64_t kLastPosition = 0x7FFFFFFF;
+
+// A chunk header as the plug-in reads it: `held` of its 6 bytes are in the
+// file, the size is a signed 32-bit value.
+struct ChunkHeader {
+  uint64_t at = 0;
+  int held = 0;
+  int64_t size = 0;
+  uint32_t type = 0;
+
+  static ChunkHeader Read(const std::string& path, uint64_t at);
+  bool whole() const { return held == static_cast<int>(kChunkHeaderSize); }
+  // The prefix chunk at byte 128 the plug-in passes over.
+  bool isPrefix() const { return whole() && type == kPrefixChunkType && size >= kChunkHeaderSize; }
+};
+
 struct StatedHeader {
   std::vector<uint8_t> bytes;  // the first up to 128 bytes
   uint64_t fileSize = 0;
