@@ -158,7 +158,14 @@ class Plan:
             self.fail(f"the readme's contents state no version for {binary}")
         elif stated.split()[1:2] != [readme.fields.get("Version", "")]:
             self.fail(f"the readme's contents say '{stated}', its Version: field '{readme.fields.get('Version')}'")
-        self.step("version", [f"Version {binary}"], [f"{stated} ## the version the readme states"])
+        plain = " ".join(stated.split()[:2])
+        # With FULL, Version shows the date as the system's locale does; the
+        # minimal system has none and shows month/day/year.
+        date = re.search(r"\((\d+)\.(\d+)\.(\d+)\)", stated)
+        shown = f"{plain} ({date[2]}/{date[1]}/{date[3]})" if date else stated
+        self.step("version", [f"Version {binary}", f"Version {binary} FULL"],
+                  [f"~^{re.escape(plain)}$ ## the version the readme states",
+                   f"~^{re.escape(shown)}$ ## the version and date the readme states"])
 
     def installed(self, readme):
         """The installation block split into its CD lines and the others."""
