@@ -100,7 +100,8 @@ class Plan:
         self.unpacked = unpacked
         self.archive_path = archive_path
         self.problems = []
-        self.script = [f"Path {TOOLS} ADD"]
+        # A failing line does not end the script, so every check shows.
+        self.script = ["FailAt 21", f"Path {TOOLS} ADD"]
         self.expect = []
 
     def fail(self, message):
@@ -120,7 +121,11 @@ class Plan:
         path = os.path.join(self.unpacked, drawer, drawer + ".readme")
         if not os.path.isfile(path):
             self.fail(f"the archive holds no {drawer}/{drawer}.readme")
-            return None
+            # Another readme still gives the lines to try inside AROS.
+            others = sorted(p for p in linux_files(self.unpacked) if p.endswith(".readme"))
+            if not others:
+                return None
+            path = os.path.join(self.unpacked, others[0])
         with open(path, encoding="latin-1") as f:
             return Readme(f.read())
 
@@ -146,6 +151,7 @@ class Plan:
             local = os.path.join(self.unpacked, path)
             if not os.path.isfile(local):
                 self.fail(f"the readme lists {path}, which the archive does not hold")
+                expect.append(f"~^file {re.escape(path)} size= ## listed in the readme")
             else:
                 expect.append(crc_line(path, local) + " ## unpacked as in the archive, with the rights of an unpack")
         self.step("unpacked", [f"filecheck {path}" for path in listed], expect)
