@@ -9,7 +9,8 @@ unpacked inside AROS, equal to the Linux unpack and with the rights an AROS
 user's unpack gives; the version Version reads from the binary equal to the
 one the readme states; the program used from where the readme puts it.
 
-usage: release_plan.py ARCH UNPACKED ARCHIVE_AROS_PATH OUT_DIR
+usage: release_plan.py ARCH UNPACKED ARCHIVE_AROS_PATH OUT_DIR [VERSION REVISION INTERFACE]
+(the Brevanta version flichost plays as, default 5 3 9)
 Writes OUT_DIR/module.path too, the path flichost loads the plug-in from
 (i386). Problems found on the Linux side are printed as FAIL lines, and the
 exit status is then 1.
@@ -30,7 +31,6 @@ RELEASES = {
     "x86_64": {"archive": "seglatch-x86_64-aros", "drawer": "Seglatch", "binary": "Seglatch"},
 }
 TOOLS = "SYS:T/release/C"
-PLAY_HOST = ("5", "3", "9")  # the Brevanta version flichost plays as: version, revision, interface
 
 
 class Readme:
@@ -56,19 +56,22 @@ class Readme:
 
     def blocks(self, prefix):
         """The command blocks of a section, each with the paragraph before it:
-        lines indented by four, after a blank line (not a list item's
-        continuation)."""
-        blocks, paragraph, body = [], [], self.section(prefix)
-        for i, line in enumerate(body):
+        runs of lines indented by four that follow a blank line (so not a
+        list item's continuation)."""
+        blocks, paragraph, previous, in_block = [], [], "", False
+        for line in self.section(prefix):
             command = line.startswith("    ") and not line.startswith("     ")
-            if command and (blocks and blocks[-1][2] == i - 1):
+            if command and in_block:
                 blocks[-1][1].append(line.strip())
-                blocks[-1][2] = i
-            elif command and i > 0 and body[i - 1] == "":
-                blocks.append([" ".join(paragraph), [line.strip()], i])
-            elif line.strip():
-                paragraph = paragraph + [line.strip()] if i > 0 and body[i - 1] != "" else [line.strip()]
-        return [(text, lines) for text, lines, _ in blocks]
+            elif command and previous == "":
+                blocks.append((" ".join(paragraph), [line.strip()]))
+                in_block = True
+            else:
+                in_block = False
+                if line:
+                    paragraph = ([] if previous == "" else paragraph) + [line.strip()]
+            previous = line
+        return blocks
 
     def contents(self):
         """The listed files: path and what the readme says of it."""
@@ -202,11 +205,11 @@ class Plan:
         return [crc_line(target, local) + " ## installed where the readme says"] if os.path.isfile(local) else []
 
 
-def plan_plugin(plan, readme):
+def plan_plugin(plan, readme, host):
     cds, install = plan.installed(readme)
     target = plan.copy_target(install)
     plan.step("install", cds + install + [f"filecheck {target}"], plan.installed_copy(target))
-    version = " ".join(PLAY_HOST)
+    version = " ".join(host)
     plan.step("play", [f"SYS:T/release/C/flichost {target} SYS:T/release/plan.txt SYS:T/release/out.res {version}",
                        'Echo "flichost rc=$RC"'], ["flichost rc=0"])
     plan.removal(readme, target)
@@ -235,13 +238,13 @@ def plan_seglatch(plan, readme):
               ["breakcmd: Seglatch has ended", "hello: plain program ran as SYS:T/release/MPlhello"])
     plan.step("install", install + [f"filecheck {target}"], plan.installed_copy(target))
     plan.removal(readme, target)
-    return ""
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 8):
         sys.exit(__doc__)
-    arch, unpacked, archive_path, out = sys.argv[1:]
+    arch, unpacked, archive_path, out = sys.argv[1:5]
+    host = sys.argv[5:] or ["5", "3", "9"]
     plan = Plan(arch, unpacked, archive_path)
     readme = plan.readme()
     target = ""
@@ -249,7 +252,10 @@ def main():
         plan.unpack(readme)
         plan.files(readme)
         plan.version(readme)
-        target = (plan_plugin if arch == "i386" else plan_seglatch)(plan, readme)
+        if arch == "i386":
+            target = plan_plugin(plan, readme, host)
+        else:
+            plan_seglatch(plan, readme)
         plan.step("end", [])
     with open(os.path.join(out, "run.script"), "w") as f:
         f.write("\n".join(plan.script + ["EndCLI"]) + "\n")
