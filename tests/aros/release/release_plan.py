@@ -11,8 +11,8 @@ one the readme states; the program used from where the readme puts it.
 
 usage: release_plan.py ARCH UNPACKED ARCHIVE_AROS_PATH OUT_DIR [VERSION REVISION INTERFACE]
 (the Brevanta version flichost plays as, default 5 3 9)
-Writes OUT_DIR/module.path too, the path flichost loads the plug-in from
-(i386). Problems found on the Linux side are printed as FAIL lines, and the
+Writes OUT_DIR/install.path too: where the readme's installation copies
+the binary (flichost loads the plug-in from there). Problems found on the Linux side are printed as FAIL lines, and the
 exit status is then 1.
 """
 import os
@@ -238,6 +238,7 @@ def plan_seglatch(plan, readme):
               ["breakcmd: Seglatch has ended", "hello: plain program ran as SYS:T/release/MPlhello"])
     plan.step("install", install + [f"filecheck {target}"], plan.installed_copy(target))
     plan.removal(readme, target)
+    return target
 
 
 def main():
@@ -255,7 +256,7 @@ def main():
         if arch == "i386":
             target = plan_plugin(plan, readme, host)
         else:
-            plan_seglatch(plan, readme)
+            target = plan_seglatch(plan, readme)
         plan.step("end", [])
     with open(os.path.join(out, "run.script"), "w") as f:
         f.write("\n".join(plan.script + ["EndCLI"]) + "\n")
@@ -263,7 +264,7 @@ def main():
         f.write("\n".join(plan.expect) + "\n")
     for problem in plan.problems:
         print(f"FAIL release {plan.release['archive']}.lha: {problem}")
-    with open(os.path.join(out, "module.path"), "w") as f:
+    with open(os.path.join(out, "install.path"), "w") as f:
         f.write(target + "\n")
     return 1 if plan.problems or not readme else 0
 
