@@ -10,10 +10,11 @@ user's unpack gives; the version Version reads from the binary equal to the
 one the readme states; the program used from where the readme puts it.
 
 usage: release_plan.py ARCH UNPACKED ARCHIVE_AROS_PATH OUT_DIR [VERSION REVISION INTERFACE]
-(the Brevanta version flichost plays as, default 5 3 9)
-Writes OUT_DIR/install.path too: where the readme's installation copies
-the binary (flichost loads the plug-in from there). Problems found on the Linux side are printed as FAIL lines, and the
-exit status is then 1.
+
+VERSION REVISION INTERFACE: the Brevanta flichost plays as (default 5 3 9).
+Writes OUT_DIR/install.path too: where the readme's installation copies the
+binary (flichost loads the plug-in from there). Problems found on the Linux
+side are printed as FAIL lines, and the exit status is then 1.
 """
 import os
 import re
@@ -21,9 +22,9 @@ import sys
 import zlib
 
 # The archives carry the generic OS ID and no protection bits (the Debian LHA
-# writer writes no more), and the posixc lhasa is built on applies no mode
-# when it creates a file: every unpacked file has the volume's default
-# rights, on RAM: these.
+# writer writes no more), so lhasa sets no mode, and posixc's open ignores
+# the one lhasa creates a file with: every unpacked file has the volume's
+# default rights, on RAM: these. AROS's Copy keeps them.
 UNPACKED_RIGHTS = "----rwed"
 
 RELEASES = {
