@@ -74,7 +74,8 @@ struct Release {
 std::vector<Release> Releases() {
   std::vector<Release> releases = {
       {"flic-i386-aros", "flic", "flic.bvp", "entry", "gfx/show", "1.2", "i386-aros", "Brevanta 5 or later",
-       {"Copy flic.bvp SYS:Applications/Brevanta/Plugins/", "(a PREFIX chunk) before the first frame",
+       {"CD RAM: lha x SYS:Downloads/flic-i386-aros.lha", "CD flic Copy flic.bvp SYS:Applications/Brevanta/Plugins/",
+        "Delete SYS:Applications/Brevanta/Plugins/flic.bvp", "(a PREFIX chunk) before the first frame",
         "frame 0 is the first real frame and the last frame is shown", "A file cut short",
         "opens with the frames it holds", "missing part in colour 0", "shown as far as they decode",
         "Known limits"},
@@ -85,7 +86,8 @@ std::vector<Release> Releases() {
         {"seglatch-x86_64-aros", "Seglatch", "Seglatch", "SeglatchEntry", "util/boot", "1.0", "x86_64-aros",
          "the emulator C:Vortan",
          {"OWB, Bin, MCA or MPl", "ABI version 11", "While C:Vortan is missing", "routes do not start",
-          "prints nothing when it starts", "Copy Seglatch C:",
+          "prints nothing when it starts", "CD RAM: lha x SYS:Downloads/seglatch-x86_64-aros.lha",
+          "CD Seglatch Copy Seglatch C:", "take the two lines it has in S:User-Startup out again", "Delete C:Seglatch",
           "add these two lines to S:User-Startup: Run >NIL: Seglatch Wait 1", "object is not of required type",
           "Ctrl-C always ends it, whatever other programs have done to LoadSeg", "leaves 64 bytes of memory",
           "that patch stays where it is and goes on working", "Seglatch leaves it as it is",
