@@ -1,6 +1,6 @@
-/* cpuloop SECONDS PLAIN ROUTED...
-   Runs one loader process on each CPU but this one, calling LoadSeg in a
-   loop until Ctrl-C, for SECONDS at most: PLAIN must load as itself, each ROUTED name as Vortan
+/* cpuloop LOADERS SECONDS PLAIN ROUTED...
+   Runs a loader process on each of the LOADERS CPUs after this one, calling
+   LoadSeg in a loop until Ctrl-C, for SECONDS at most: PLAIN must load as itself, each ROUTED name as Vortan
    or as the system makes it, and "RAM:cpuloop-none", which names no file,
    as nothing (a quick load, so a caller enters the vector often). Each
    process is pinned to its CPU: an exec task created with TASKTAG_AFFINITY
@@ -94,8 +94,8 @@ int main(int argc, char **argv)
 {
     ULONG cpus, self, cpu;
     int i, count = 0, wrong = 0;
-    if (argc < 4 || argc - 2 > MAX_NAMES) {
-        printf("usage: cpuloop SECONDS PLAIN ROUTED...\n");
+    if (argc < 5 || argc - 3 > MAX_NAMES) {
+        printf("usage: cpuloop LOADERS SECONDS PLAIN ROUTED...\n");
         return 10;
     }
     KernelBase = OpenResource("kernel.resource");
@@ -103,19 +103,20 @@ int main(int argc, char **argv)
         printf("cpuloop: no kernel.resource\n");
         return 20;
     }
-    for (i = 2; i < argc; i++)
+    for (i = 3; i < argc; i++)
         names[nameCount++] = argv[i];
     names[nameCount++] = "RAM:cpuloop-none";
     for (i = 0; i < nameCount; i++)
         FullPathOf(names[i], paths[i]);
     startVector = ReadVector();
-    endSeconds = Seconds() + atol(argv[1]);
+    endSeconds = Seconds() + atol(argv[2]);
     cpus = KrnGetCPUCount();
     self = KrnGetCPUNumber();
     if (cpus > MAX_CPUS)
         cpus = MAX_CPUS;
-    for (cpu = 0; cpu < cpus; cpu++) {
-        if (cpu != self && StartLoader(&loaders[count], cpu))
+    for (i = 1; i <= atoi(argv[1]) && i < (int)cpus; i++) {
+        cpu = (self + i) % cpus;
+        if (StartLoader(&loaders[count], cpu))
             count++;
     }
     printf("cpuloop: %lu CPUs, this one %lu, %d loaders\n", (unsigned long)cpus, (unsigned long)self, count);

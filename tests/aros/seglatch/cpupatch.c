@@ -1,5 +1,5 @@
 /* cpupatch
-   On another CPU than this one, puts a patch of its own into vector 25 and
+   On the second CPU after this one, puts a patch of its own into vector 25 and
    takes it out again, as fast as it can, until Ctrl-C; meanwhile Seglatch may
    come and go on this CPU. The patch is a small block of exec memory that
    counts its calls and jumps on to what the vector held; it changes the
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
         printf("usage: cpupatch\n");
         return 10;
     }
-    cpu = (KrnGetCPUNumber() + 1) % KrnGetCPUCount();
+    cpu = (KrnGetCPUNumber() + 2) % KrnGetCPUCount();
     mask = KrnAllocCPUMask();
     KrnClearCPUMask(mask);
     KrnGetCPUMask(cpu, mask);
