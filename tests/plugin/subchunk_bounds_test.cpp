@@ -1,10 +1,10 @@
 // Every subchunk kind at its end: the last packet (run, line record,
 // colour packet, copy) ends well before the subchunk's size, exactly at it,
 // one or two bytes short of it, or the size ends inside the packet's
-// header; the counts of lines and packets are also one more or one fewer
-// than the data hold; the subchunk is followed by more subchunks, or is the
-// last thing in the frame chunk's body. Each frame must be the reference
-// decoder's.
+// header, or the data end 1 to 3 bytes before it; the counts of lines and
+// packets are also one more or one fewer than the data hold; the subchunk is
+// followed by more subchunks, or is the last thing in the frame chunk's
+// body. Each frame must be the reference decoder's.
 //
 // The decoder has two ways through a subchunk's data: a quick path for
 // packets that lie whole within it (it takes one only while the longest
@@ -116,17 +116,27 @@ class SubchunkBoundsTest : public FrameTest {
   }
 
   // The subchunk with its size field moved by each offset around its last
-  // packet, after a FLI_COPY of a pattern and followed by a colour marker
-  // and bytes of noise, or alone at the end of the body.
+  // packet, or with 1 to 3 bytes of padding after its data within its size;
+  // after a FLI_COPY of a pattern and followed by a colour marker and bytes
+  // of noise, or alone at the end of the body.
   void ExpectEveryEndLikeTheReference(const Shaped& shaped) {
     const int natural = static_cast<int>(6 + shaped.subchunk.data.size());
     const int p = shaped.lastPacket;
-    for (int delta : {-p - 1, -p, -p + 1, -p + 2, -2, -1, 0, 1, 2, 3, 40}) {
+    struct End {
+      int delta;
+      int padding;
+    };
+    std::vector<End> ends;
+    for (int delta : {-p - 1, -p, -p + 1, -p + 2, -2, -1, 0, 1, 2, 3, 40}) ends.push_back({delta, 0});
+    for (int padding : {1, 2, 3}) ends.push_back({0, padding});
+    for (const End& end : ends) {
       for (bool alone : {false, true}) {
-        SCOPED_TRACE(testing::Message() << shaped.name << ", size " << natural << (delta >= 0 ? "+" : "") << delta
+        SCOPED_TRACE(testing::Message() << shaped.name << ", size " << natural << (end.delta >= 0 ? "+" : "")
+                                        << end.delta << ", padding " << end.padding
                                         << (alone ? ", last in the body" : ", subchunks after it"));
         Subchunk sized = shaped.subchunk;
-        sized.sizeField = natural + delta;
+        Append(sized.data, Bytes(static_cast<size_t>(end.padding), 0x05));
+        sized.sizeField = natural + end.padding + end.delta;
         std::vector<Subchunk> subchunks = {FliCopy(Pattern(kCanvasWidth * kCanvasHeight, 0x80)), sized};
         if (!alone) {
           subchunks.push_back(PaletteMarker());
