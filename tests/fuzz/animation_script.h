@@ -59,7 +59,8 @@ struct FrameHeader {
   uint8_t changes;  // bits 0-2: 0 to 4 change records follow; bits 3-5 Damage, bits 6-7 its amount - 1
 };
 
-// Damage done to the frame chunk's last subchunk, by an amount of 1 to 4.
+// Damage done to the frame chunk's last subchunk (its first, for
+// kFirstShort), by an amount of 1 to 4.
 enum class Damage : uint8_t {
   kNone,
   kPadded,     // its size runs past its data, padding bytes between: the data end before the size
@@ -67,7 +68,7 @@ enum class Damage : uint8_t {
   kPastBody,   // its size runs past the frame chunk's body, which ends with the data
   kCountUp,    // its line count (DELTA_FLC, DELTA_FLI) or packet count (colours) is larger than the data
   kCountDown,  // and smaller
-  kNone6,
+  kFirstShort, // the first subchunk loses its last bytes: it reads on into the next one's header
   kNone7,
 };
 

@@ -80,9 +80,9 @@ std::vector<std::pair<std::string, AnimationScript>> Seeds() {
   seeds.emplace_back("wide_delta_flc.flc", Script(kFlc | kWide, wide, mixed, 40));
   seeds.emplace_back("wide_byte_run.fli",
                      Script(kWide, wide, CodingByte(PixelCoding::kByteRun, PaletteCoding::kColor64Whole), 70));
-  const char* const damageNames[] = {"", "padded", "short", "past_body", "count_up", "count_down"};
+  const char* const damageNames[] = {"", "padded", "short", "past_body", "count_up", "count_down", "first_short"};
   for (int p = 0; p < 8; ++p) {
-    for (int d = 1; d <= 5; ++d) {
+    for (int d = 1; d <= 6; ++d) {
       bool flc = (p + d) % 2 == 0;
       auto palette = static_cast<PaletteCoding>((p + d) % 4);
       AnimationScript script = Script(flc ? kFlc : 0, small, CodingByte(static_cast<PixelCoding>(p), palette));

@@ -52,6 +52,12 @@ void DamageLastSubchunk(std::vector<Subchunk>& subchunks, const FrameScript& fra
     case Damage::kPastBody: s.sizeField = natural + amount; break;
     case Damage::kCountUp: MoveCount(s, amount); break;
     case Damage::kCountDown: MoveCount(s, -amount); break;
+    case Damage::kFirstShort: {
+      // Its last bytes left out: what it reads in their place is the next header.
+      Bytes& data = subchunks.front().data;
+      data.resize(data.size() > static_cast<size_t>(amount) ? data.size() - amount : 0);
+      break;
+    }
     default: break;
   }
 }
@@ -60,7 +66,8 @@ bool KeepsTheScriptsPicture(const std::vector<Subchunk>& subchunks, const FrameS
   if (subchunks.empty()) return true;
   switch (frame.damage()) {
     case Damage::kShort:
-    case Damage::kCountDown: return false;
+    case Damage::kCountDown:
+    case Damage::kFirstShort: return false;
     case Damage::kPastBody: return subchunks.back().type != flicwriter::kFliCopy;
     default: return true;
   }

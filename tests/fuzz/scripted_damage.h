@@ -1,7 +1,9 @@
 // The damage a script asks for on a frame chunk's last subchunk: data that
 // end before its size, data that run past it (packets straddling its end),
 // a size past the frame chunk's body, counts larger or smaller than the
-// data hold. Some leave the frame as the script draws it; for the others the
+// data hold; or the first subchunk's last bytes left out, so that it reads
+// on into the next subchunk's header and what the walk does after a
+// subchunk that read past its size shows. Some leave the frame as the script draws it; for the others the
 // frames from there on are the reference decoder's.
 #pragma once
 
@@ -12,7 +14,7 @@
 
 namespace flictruth {
 
-// Damages the last of the frame's subchunks, if any; `canvas` is the frame's
+// Damages the last of the frame's subchunks (or the first), if any; `canvas` is the frame's
 // picture, of which a padded FLI_COPY takes its padding.
 void DamageLastSubchunk(std::vector<flicwriter::Subchunk>& subchunks, const FrameScript& frame, const Bytes& canvas);
 

@@ -171,7 +171,7 @@ std::string Describe(const AnimationScript& script, const ScriptedFile& file) {
                                         "BLACK+DELTA_FLC", "FLI_COPY+BLACK+DELTA_FLI", "DELTA_FLI+DELTA_FLC"};
   static const char* const kPalettes[] = {"COLOR_256", "COLOR_64", "COLOR_256 whole", "COLOR_64 whole"};
   static const char* const kDamage[] = {"", ", padded", ", short", ", past the body", ", count up", ", count down",
-                                        "", ""};
+                                        ", first short", ""};
   for (const FrameScript& frame : script.frames) {
     std::snprintf(line, sizeof(line), " [%s, %s, %zu changes%s", kPixels[static_cast<int>(frame.pixels())],
                   kPalettes[static_cast<int>(frame.palette())], frame.changes.size(),
