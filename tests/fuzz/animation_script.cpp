@@ -40,7 +40,7 @@ void Put(Bytes& out, const Record& record) {
 }
 
 int FrameCount(const ScriptHeader& header) { return 1 + header.frames % kMaxFrames; }
-int ChangeCount(const FrameHeader& header) { return header.changes % (kMaxChanges + 1); }
+int ChangeCount(const FrameHeader& header) { return (header.changes & 7) % (kMaxChanges + 1); }
 
 }  // namespace
 
@@ -71,15 +71,20 @@ Bytes WriteScript(const AnimationScript& script) {
   Put(out, header);
   for (const FrameScript& frame : script.frames) {
     FrameHeader frameHeader = frame.header;
-    frameHeader.changes = static_cast<uint8_t>(std::min<size_t>(frame.changes.size(), kMaxChanges));
+    frameHeader.changes = static_cast<uint8_t>((frame.header.changes & ~7u) |
+                                               std::min<size_t>(frame.changes.size(), kMaxChanges));
     Put(out, frameHeader);
-    for (size_t i = 0; i < frameHeader.changes; ++i) Put(out, frame.changes[i]);
+    for (size_t i = 0; i < (frameHeader.changes & 7u); ++i) Put(out, frame.changes[i]);
   }
   return out;
 }
 
 uint8_t CodingByte(PixelCoding pixels, PaletteCoding palette, uint8_t frameFlags) {
   return static_cast<uint8_t>(static_cast<uint8_t>(pixels) | static_cast<uint8_t>(palette) << 3 | frameFlags << 5);
+}
+
+uint8_t DamageBits(Damage damage, int amount) {
+  return static_cast<uint8_t>(static_cast<uint8_t>(damage) << 3 | (amount - 1) << 6);
 }
 
 }  // namespace flictruth

@@ -56,7 +56,20 @@ enum FrameFlag : uint8_t {
 
 struct FrameHeader {
   uint8_t coding;   // bits 0-2 PixelCoding, bits 3-4 PaletteCoding, bits 5-7 FrameFlag
-  uint8_t changes;  // 0 to 4 change records follow
+  uint8_t changes;  // bits 0-2: 0 to 4 change records follow; bits 3-5 Damage, bits 6-7 its amount - 1
+};
+
+// Damage done to the frame chunk's last subchunk (its first, for
+// kFirstShort), by an amount of 1 to 4.
+enum class Damage : uint8_t {
+  kNone,
+  kPadded,     // its size runs past its data, padding bytes between: the data end before the size
+  kShort,      // its size ends before its data: the last packets straddle or pass the end
+  kPastBody,   // its size runs past the frame chunk's body, which ends with the data
+  kCountUp,    // its line count (DELTA_FLC, DELTA_FLI) or packet count (colours) is larger than the data
+  kCountDown,  // and smaller
+  kFirstShort, // the first subchunk loses its last bytes: it reads on into the next one's header
+  kNone7,
 };
 
 enum class ChangeKind : uint8_t { kFill, kNoise, kPixel, kLines, kWhole, kColours };
@@ -73,6 +86,8 @@ struct FrameScript {
   std::vector<Change> changes;
 
   PixelCoding pixels() const { return static_cast<PixelCoding>(header.coding & 7); }
+  Damage damage() const { return static_cast<Damage>((header.changes >> 3) & 7); }
+  int damageAmount() const { return 1 + (header.changes >> 6); }
   PaletteCoding palette() const { return static_cast<PaletteCoding>((header.coding >> 3) & 3); }
   bool has(FrameFlag flag) const { return ((header.coding >> 5) & flag) != 0; }
 };
@@ -92,5 +107,7 @@ AnimationScript ReadScript(const uint8_t* data, size_t size, size_t* used);
 Bytes WriteScript(const AnimationScript& script);
 
 uint8_t CodingByte(PixelCoding pixels, PaletteCoding palette, uint8_t frameFlags = 0);
+// The changes byte of a frame header: the damage bits; the count is added by WriteScript.
+uint8_t DamageBits(Damage damage, int amount);
 
 }  // namespace flictruth

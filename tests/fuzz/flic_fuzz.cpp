@@ -2,7 +2,8 @@
 // and its final bytes also choose a host and an order of requests.
 //
 // Each input is decoded twice. First on a plain host, every frame in order
-// (see reference.h). Then on the host the input chooses, through two handles
+// (see reference.h), each of which must equal the reference decoder's frame
+// (decoder_reference.h). Then on the host the input chooses, through two handles
 // at once, in an order with repeats, backward jumps, the last frame and
 // indices out of range; every frame must equal the reference in the form
 // asked for. Besides sanitizer reports, the target aborts on a leak or bad
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "decoder_reference.h"
 #include "fetch_plan.h"
 #include "host_choice.h"
 #include "host_under_test.h"
@@ -95,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider control(data, size);
   flicfuzz::HostChoice choice = flicfuzz::ChooseHost(control);
   flicfuzz::Reference reference = flicfuzz::BuildReference(data, size, choice.allocationCap);
+  flicfuzz::CheckWithReferenceDecoder(reference, data, size, choice.allocationCap);
   flicfuzz::PlayAgainstReference(choice, reference, control, data, size);
   return 0;
 }

@@ -2,7 +2,9 @@
 // together have the writer write every subchunk kind it can (each pixel and
 // palette coding, in FLI and FLC files), a prefix chunk, a chunk after the
 // counted frames, foreign chunks and subchunks, wide canvases and files cut
-// short inside a chunk header, at a chunk's end and inside a body.
+// short inside a chunk header, at a chunk's end and inside a body, and each
+// pixel coding with each kind of damage to the frames' last subchunks (a
+// pixel subchunk in some frames, a palette subchunk in others).
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -78,6 +80,39 @@ std::vector<std::pair<std::string, AnimationScript>> Seeds() {
   seeds.emplace_back("wide_delta_flc.flc", Script(kFlc | kWide, wide, mixed, 40));
   seeds.emplace_back("wide_byte_run.fli",
                      Script(kWide, wide, CodingByte(PixelCoding::kByteRun, PaletteCoding::kColor64Whole), 70));
+  const char* const damageNames[] = {"", "padded", "short", "past_body", "count_up", "count_down", "first_short"};
+  for (int p = 0; p < 8; ++p) {
+    for (int d = 1; d <= 6; ++d) {
+      bool flc = (p + d) % 2 == 0;
+      auto palette = static_cast<PaletteCoding>((p + d) % 4);
+      AnimationScript script = Script(flc ? kFlc : 0, small, CodingByte(static_cast<PixelCoding>(p), palette));
+      for (size_t f = 0; f < script.frames.size(); ++f) {
+        script.frames[f].header.changes = DamageBits(static_cast<Damage>(d), 1 + static_cast<int>((f + p) % 4));
+      }
+      seeds.emplace_back(std::string(kPixelNames[p]) + "_" + damageNames[d] + (flc ? ".flc" : ".fli"), script);
+    }
+  }
+  // The decoder's quick path takes a packet only while the longest one would
+  // fit; at a subchunk's end it meets only the longest. A line of 320 ends in
+  // noise that the coding writes as its longest packet, the frame's last,
+  // then the size is cut short by 1 or 2 bytes: the packet straddles the end.
+  struct Longest { PixelCoding coding; uint8_t x, w; const char* name; };
+  const Longest longest[] = {{PixelCoding::kByteRun, 154, 127, "byte_run"},    // a literal of 128
+                             {PixelCoding::kDeltaFli, 155, 126, "delta_fli"},  // a copy of 127 bytes
+                             {PixelCoding::kDeltaFlc, 53, 253, "delta_flc"}};  // a copy of 127 words
+  for (const Longest& l : longest) {
+    for (int amount : {1, 2}) {
+      AnimationScript script = Script(kFlc | kWide, wide, CodingByte(l.coding, PaletteCoding::kColor256Changes));
+      script.frames = {
+          FrameScript{FrameHeader{CodingByte(l.coding, PaletteCoding::kColor256Changes), 0},
+                      {Make(ChangeKind::kWhole, 0, 0, 0, 0, 9)}},
+          FrameScript{FrameHeader{CodingByte(l.coding, PaletteCoding::kColor256Changes),
+                                  DamageBits(Damage::kShort, amount)},
+                      {Make(ChangeKind::kNoise, l.x, 3, l.w, 0, 17)}},
+      };
+      seeds.emplace_back(std::string("longest_") + l.name + "_short_" + std::to_string(amount) + ".flc", script);
+    }
+  }
   struct Cut { const char* name; uint8_t place, offset; };
   // Places: 0 the file header, then the chunks (here frames 0 to 4).
   const Cut cuts[] = {{"cut_in_header_of_frame_2", 3, 3}, {"cut_at_end_of_frame_1", 3, 0},

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "flicwriter.h"
+#include "scripted_damage.h"
 
 namespace flictruth {
 namespace {
@@ -71,7 +73,10 @@ std::vector<Subchunk> PaletteSubchunks(PaletteCoding coding, const Palette& from
   return {};
 }
 
-Chunk FrameChunk(const FrameScript& frame, const FrameContext& f) {
+// keepsPicture: whether the frame still shows the script's picture after
+// the script's damage.
+Chunk FrameChunk(const FrameScript& frame, const FrameContext& f, bool* keepsPicture) {
+  *keepsPicture = true;
   bool still = f.previous->indices == f.current->indices && f.previous->palette == f.current->palette;
   if (still && frame.has(kForeignChunk)) return RawChunk(kForeignChunkType, Noise(f.seed, f.seed % 23));
   std::vector<Subchunk> pixels = PixelSubchunks(frame.pixels(), f);
@@ -82,10 +87,13 @@ Chunk FrameChunk(const FrameScript& frame, const FrameContext& f) {
   const std::vector<Subchunk>& second = frame.has(kPaletteLast) ? palette : pixels;
   all.insert(all.end(), first.begin(), first.end());
   all.insert(all.end(), second.begin(), second.end());
+  DamageLastSubchunk(all, frame, f.current->indices);
+  *keepsPicture = KeepsTheScriptsPicture(all, frame);
   return Frame(std::move(all));
 }
 
-FlicFile Encode(const AnimationScript& script, const std::vector<Picture>& pictures) {
+// *truthFrames: how many frames from the first show the script's pictures.
+FlicFile Encode(const AnimationScript& script, const std::vector<Picture>& pictures, int32_t* truthFrames) {
   FlicFile file;
   file.magic = script.has(kFlc) ? kFlcMagic : kFliMagic;
   file.width = static_cast<uint16_t>(script.width());
@@ -94,10 +102,13 @@ FlicFile Encode(const AnimationScript& script, const std::vector<Picture>& pictu
   file.frameCountField = static_cast<uint16_t>(pictures.size());
   if (script.has(kPrefix)) file.chunks.push_back(PrefixChunk(Noise(1, script.header.prefixLength)));
   Picture blank{Bytes(pictures[0].indices.size(), 0), Palette{}};
+  *truthFrames = static_cast<int32_t>(pictures.size());
   for (size_t i = 0; i < pictures.size(); ++i) {
     FrameContext context{script.width(), script.height(), i == 0 ? &blank : &pictures[i - 1], &pictures[i],
                          static_cast<uint32_t>(i * 7 + 3)};
-    file.chunks.push_back(FrameChunk(script.frames[i], context));
+    bool keepsPicture = true;
+    file.chunks.push_back(FrameChunk(script.frames[i], context, &keepsPicture));
+    if (!keepsPicture && *truthFrames > static_cast<int32_t>(i)) *truthFrames = static_cast<int32_t>(i);
   }
   if (script.has(kTrailingChunk)) {
     file.chunks.push_back(Frame({Black(), FliCopy(Noise(2, blank.indices.size()))}));
@@ -135,9 +146,9 @@ int32_t Delay(const AnimationScript& script) {
 }  // namespace
 
 ScriptedFile WriteScripted(const AnimationScript& script, const std::vector<Picture>& pictures) {
-  FlicFile file = Encode(script, pictures);
-  std::vector<ChunkPlace> places = file.ChunkPlaces();
   ScriptedFile out;
+  FlicFile file = Encode(script, pictures, &out.truthFrames);
+  std::vector<ChunkPlace> places = file.ChunkPlaces();
   out.bytes = file.Serialize();
   size_t cut = script.has(kCutShort) ? CutPlace(script.header, places) : out.bytes.size();
   out.bytes.resize(cut);
@@ -150,18 +161,24 @@ ScriptedFile WriteScripted(const AnimationScript& script, const std::vector<Pict
 
 std::string Describe(const AnimationScript& script, const ScriptedFile& file) {
   char line[160];
-  std::snprintf(line, sizeof(line), "%s %dx%d, %zu frames%s%s, %zu bytes%s, %d reported, %d exact; frames:",
+  std::snprintf(line, sizeof(line), "%s %dx%d, %zu frames%s%s, %zu bytes%s, %d reported, %d exact, %d as drawn; frames:",
                 file.format.c_str(), script.width(), script.height(), script.frames.size(),
                 script.has(kPrefix) ? ", prefix" : "", script.has(kTrailingChunk) ? ", trailing chunk" : "",
-                file.bytes.size(), script.has(kCutShort) ? " (cut short)" : "", file.frameCount, file.exactFrames);
+                file.bytes.size(), script.has(kCutShort) ? " (cut short)" : "", file.frameCount, file.exactFrames,
+                file.truthFrames);
   std::string text = line;
   static const char* const kPixels[] = {"DELTA_FLC", "DELTA_FLI", "BYTE_RUN", "FLI_COPY", "FLI_COPY part",
                                         "BLACK+DELTA_FLC", "FLI_COPY+BLACK+DELTA_FLI", "DELTA_FLI+DELTA_FLC"};
   static const char* const kPalettes[] = {"COLOR_256", "COLOR_64", "COLOR_256 whole", "COLOR_64 whole"};
+  static const char* const kDamage[] = {"", ", padded", ", short", ", past the body", ", count up", ", count down",
+                                        ", first short", ""};
   for (const FrameScript& frame : script.frames) {
-    std::snprintf(line, sizeof(line), " [%s, %s, %zu changes]", kPixels[static_cast<int>(frame.pixels())],
-                  kPalettes[static_cast<int>(frame.palette())], frame.changes.size());
+    std::snprintf(line, sizeof(line), " [%s, %s, %zu changes%s", kPixels[static_cast<int>(frame.pixels())],
+                  kPalettes[static_cast<int>(frame.palette())], frame.changes.size(),
+                  kDamage[static_cast<int>(frame.damage())]);
     text += line;
+    if (*kDamage[static_cast<int>(frame.damage())] != 0) text += " by " + std::to_string(frame.damageAmount());
+    text += "]";
   }
   return text;
 }

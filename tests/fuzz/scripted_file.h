@@ -20,6 +20,10 @@ struct ScriptedFile {
   // Frames 0 .. exactFrames - 1 lie wholly before the cut and must be
   // delivered exactly; a last frame whose chunk the cut shortens need not.
   int32_t exactFrames = 0;
+  // Frames 0 .. truthFrames - 1 show the script's pictures; from the first
+  // frame whose damage changes what it shows on, the expected frames are the
+  // reference decoder's.
+  int32_t truthFrames = 0;
   int32_t delay = 0;
   std::string format;
 };

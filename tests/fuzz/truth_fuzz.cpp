@@ -3,13 +3,18 @@
 // of requests. The project's writer writes the file, the plug-in opens it
 // through the test host, and every frame delivered, 8-bit with its palette
 // and 32-bit, must equal the script's own pixels and palette: the truth comes
-// from the description, not from a decoder. Frames are asked for in order on
+// from the description, not from a decoder. Where the script damages a
+// frame's last subchunk in a way that changes what the frame shows (data
+// past its size, a count smaller than the data), and in a frame that a cut
+// shortens, the expected frames are the reference decoder's instead, which
+// must also agree with the script's frames before them. Frames are asked for in order on
 // two handles at once, then in an order with repeats, backward jumps and
 // indices out of range; the host checks of the other target apply too.
 //
 // FLIC_TRUTH_FILE=path writes each input's file there, to look at a failure.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "animation_script.h"
+#include "decoder_reference.h"
 #include "fetch_plan.h"
 #include "frame_digest.h"
 #include "host_under_test.h"
@@ -36,20 +42,30 @@ constexpr size_t kAllocationCap = size_t{32} << 20;
 
 using Expected = flicfuzz::FrameReference;
 
-std::vector<Expected> Digests(const std::vector<Picture>& pictures) {
-  std::vector<Expected> out;
-  for (const Picture& p : pictures) {
-    out.push_back(Expected{flicfuzz::DigestBytes(p.indices.data(), p.indices.size()),
-                           flicfuzz::DigestBytes(p.palette.data(), sizeof(p.palette)),
-                           flicfuzz::DigestExpanded(p.indices.data(), p.palette.data(), p.indices.size())});
-  }
-  return out;
+Expected Digests(const Picture& p) {
+  return Expected{flicfuzz::DigestBytes(p.indices.data(), p.indices.size()),
+                  flicfuzz::DigestBytes(p.palette.data(), sizeof(p.palette)),
+                  flicfuzz::DigestExpanded(p.indices.data(), p.palette.data(), p.indices.size())};
+}
+
+bool Same(const Expected& a, const Expected& b) {
+  return a.indices == b.indices && a.palette == b.palette && a.colours == b.colours;
 }
 
 class TruthCheck {
  public:
   TruthCheck(const AnimationScript& script, const std::vector<Picture>& pictures, const ScriptedFile& file)
-      : script_(script), file_(file), expected_(Digests(pictures)) {}
+      : script_(script), file_(file) {
+    int32_t decoderFrames = 0;
+    expected_ = flicfuzz::ReferenceDecoderFrames(file.bytes.data(), file.bytes.size(), pictures.size(), &decoderFrames);
+    if (decoderFrames != (file.opens ? file.frameCount : -1)) {
+      Report(-1, false, "the reference decoder reports another frame count than the script's file holds");
+    }
+    int32_t drawn = std::min(file.truthFrames, file.exactFrames);
+    for (int32_t i = 0; i < drawn; ++i) {
+      if (!Same(expected_[i], Digests(pictures[i]))) Report(i, true, "the reference decoder's frame is not the animation's");
+    }
+  }
 
   void Run(FuzzedDataProvider& control) {
     HostUnderTest host(flicfuzz::ReferenceHost(kAllocationCap), file_.bytes.data(), file_.bytes.size());
@@ -86,16 +102,16 @@ class TruthCheck {
 
   void Fetch(HostUnderTest& host, HandleState& handle, int32_t index, bool eightBit, bv::Word otherFlags = 0) {
     Delivered frame = host.Request(handle, index, eightBit, otherFlags);
-    if (frame.delivered && frame.frame < file_.exactFrames) Compare(frame, eightBit);
+    if (frame.delivered) Compare(frame, eightBit);
     host.CheckPalette(handle);
   }
 
   void Compare(const Delivered& frame, bool eightBit) {
     const Expected& e = expected_[static_cast<size_t>(frame.frame)];
-    if (!eightBit && frame.digest != e.colours) Report(frame.frame, eightBit, "a 32-bit frame is not the animation's");
-    if (eightBit && frame.digest != e.indices) Report(frame.frame, eightBit, "an 8-bit frame is not the animation's");
+    if (!eightBit && frame.digest != e.colours) Report(frame.frame, eightBit, "a 32-bit frame is not the expected one");
+    if (eightBit && frame.digest != e.indices) Report(frame.frame, eightBit, "an 8-bit frame is not the expected one");
     if (eightBit && frame.paletteDigest != e.palette) {
-      Report(frame.frame, eightBit, "the palette of an 8-bit frame is not the animation's");
+      Report(frame.frame, eightBit, "the palette of an 8-bit frame is not the expected one");
     }
   }
 

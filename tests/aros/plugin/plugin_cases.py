@@ -4,9 +4,11 @@
 plan:  writes the plan flichost follows inside AROS (one line per file and
        output form, with the frame orders of its two handles) and a JSON copy
        for the check.
-check: compares flichost's output with what `bvhost dump` delivers on Linux
-       for the same files, host version and interface version: the open line
-       (format, size, frames, depth, delay) and the CRC-32 of every frame.
+check: compares flichost's output with the frames of the reference decoder
+       (tests/reference, `reference_frames`), computed on Linux with no code
+       of the plug-in: the CRC-32 of every frame, the size and the frame
+       count; the rest of the open line (format, depth, delay) is what
+       `bvhost info` reports for the same host and interface version.
 """
 import argparse
 import json
@@ -15,7 +17,6 @@ import subprocess
 import sys
 import zlib
 
-PALETTE_BYTES = 1024
 CAPPED = {"larger-than-cap.fli": 1 << 20}  # the host grants 1 MiB in all
 # Files whose differences are shown as PENDING and do not fail the test
 # (a known difference waiting for a mend); none at present.
@@ -35,6 +36,34 @@ def info(tool, path, version):
     return dict(line.split("=", 1) for line in run.stdout.split())
 
 
+_reference_cache = {}
+
+
+def reference_frames(tool, path):
+    """The reference decoder's view of a file: None when it refuses it, else
+    its width, height, frame count and per frame the CRC-32s of the 32-bit
+    frame, the 8-bit frame with its palette and with a zero palette."""
+    if path not in _reference_cache:
+        run = subprocess.run([tool, path], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        if run.returncode != 0:
+            sys.exit(f"plugin_cases: {tool} {path} failed: {run.stderr.strip()}")
+        lines = run.stdout.splitlines()
+        if lines[0] == "refused":
+            _reference_cache[path] = None
+        else:
+            view = dict(field.split("=", 1) for field in lines[0].split())
+            view["crcs"] = [line.split()[2:] for line in lines[1:]]
+            _reference_cache[path] = view
+    return _reference_cache[path]
+
+
+def reference_tool(args):
+    tool = args.reference or os.path.join(os.path.dirname(os.path.abspath(args.bvhost)), "reference_frames")
+    if not os.access(tool, os.X_OK):
+        sys.exit(f"plugin_cases: {tool} is missing (build it first: the target reference_frames)")
+    return tool
+
+
 def orders(n):
     """First handle: in order, on after the self-rewind, backward, repeated,
     past the end and negative. Second handle: a jump, back to 0, the last
@@ -52,8 +81,8 @@ def case_name(path, form):
 def plan(args):
     cases = []
     for path in args.files:
-        details = info(args.bvhost, path, ("10.0", "9"))
-        n = int(details["frames"]) if details else 1
+        reference = reference_frames(reference_tool(args), path)
+        n = int(reference["frames"]) if reference else 1
         a, b = orders(n)
         for form in (32, 8):
             cases.append({"name": case_name(path, form), "path": path, "form": form,
@@ -67,29 +96,33 @@ def plan(args):
         json.dump(cases, out)
 
 
-def linux_frames(tool, case, version, details):
-    n = int(details["frames"])
-    if n == 0:
-        return []
-    w, h = int(details["width"]), int(details["height"])
-    size = w * h * 4 if case["form"] == 32 else w * h + PALETTE_BYTES
-    cmd = [tool, "dump", case["path"], "--order", f"0-{n - 1}", "--host-version", version[0],
-           "--interface-version", version[1]] + (["--8bit"] if case["form"] == 8 else [])
-    run = bvhost(cmd)
-    if run.returncode != 0 or len(run.stdout) != n * size:
-        sys.exit(f"plugin_cases: {' '.join(cmd)} failed: {run.stderr.decode().strip()}")
-    return [f"{zlib.crc32(run.stdout[i * size:(i + 1) * size]):08x}" for i in range(n)]
+def reference_crcs(reference, case, version):
+    """The CRC-32 of each frame in the case's form, as the reference decoder
+    makes it; a host of interface 8 or less gets no palette pointer."""
+    column = 0 if case["form"] == 32 else (1 if int(version[1]) > 8 else 2)
+    return [crcs[column] for crcs in reference["crcs"]]
 
 
-def expected_lines(tool, case, version):
-    """The lines flichost must write for this case, as Linux delivers them."""
+def expected_lines(tool, reference_tool, case, version, problems):
+    """The lines flichost must write for this case: the frames of the
+    reference decoder, the open line's format, depth and delay as bvhost
+    reports them. Where the plug-in on Linux opens the file otherwise than
+    the reference decoder, that goes to `problems`."""
     name = case["name"]
     details = info(tool, case["path"], version)
-    if details is None:
+    reference = reference_frames(reference_tool, case["path"])
+    if (details is None) != (reference is None):
+        problems.append(f"{name}: on Linux the plug-in {'refuses' if details is None else 'opens'} the file, "
+                        f"the reference decoder {'opens' if details is None else 'refuses'} it")
+    if details is None or reference is None:
         return [f"open {name} refused"]
-    lines = [f"open {name} format={details['format']} width={details['width']} height={details['height']} "
-             f"frames={details['frames']} depth={details['depth']} delay_ms={details['delay_ms']}"]
-    crcs = linux_frames(tool, case, version, details)
+    for field in ("width", "height", "frames"):
+        if details[field] != reference[field]:
+            problems.append(f"{name}: on Linux the plug-in reports {field}={details[field]}, "
+                            f"the reference decoder {reference[field]}")
+    lines = [f"open {name} format={details['format']} width={reference['width']} height={reference['height']} "
+             f"frames={reference['frames']} depth={details['depth']} delay_ms={details['delay_ms']}"]
+    crcs = reference_crcs(reference, case, version)
     pending = {"A": list(case["a"]), "B": list(case["b"])}
     while pending["A"] or pending["B"]:
         for label in ("A", "B"):
@@ -163,7 +196,7 @@ def compare_case_strictly(case, want, got, problems, notes):
             refused = grown
             undelivered += 1
             continue
-        problems.append(f"{case['name']}: AROS gave '{bare}', Linux '{expect}'")
+        problems.append(f"{case['name']}: AROS gave '{bare}', the reference decoder '{expect}'")
         if i == 0:
             return  # opened otherwise: its frames cannot compare
     if undelivered:
@@ -194,7 +227,7 @@ def check(args):
     problems, notes = check_session(session, version), []
     frames = 0
     for case in cases:
-        want = expected_lines(args.bvhost, case, version)
+        want = expected_lines(args.bvhost, reference_tool(args), case, version, problems)
         frames += len(want) - 1
         compare_case(case, want, by_case.get(case["name"], []), problems, notes)
     label = f"host {args.host_version}, interface {args.interface_version}"
@@ -210,11 +243,12 @@ def check(args):
         for p in pending[:10]:
             print(f"  {p}")
     if problems:
-        print(f"FAIL plug-in on AROS ({label}): {len(problems)} differences from Linux; the first of them:")
+        print(f"FAIL plug-in on AROS ({label}): {len(problems)} differences from the reference decoder; "
+              f"the first of them:")
         for p in problems[:25]:
             print(f"  {p}")
         return 1
-    print(f"PASS plug-in on AROS ({label}): {len(cases)} cases, {frames} frame requests as on Linux")
+    print(f"PASS plug-in on AROS ({label}): {len(cases)} cases, {frames} frame requests as the reference decoder's")
     return 0
 
 
@@ -223,11 +257,13 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     p = sub.add_parser("plan")
     p.add_argument("--bvhost", required=True)
+    p.add_argument("--reference", help="reference_frames; by default the one beside bvhost")
     p.add_argument("--aros-dir", required=True)
     p.add_argument("--out", required=True)
     p.add_argument("files", nargs="+")
     c = sub.add_parser("check")
     c.add_argument("--bvhost", required=True)
+    c.add_argument("--reference", help="reference_frames; by default the one beside bvhost")
     c.add_argument("--plan", required=True)
     c.add_argument("--result", required=True)
     c.add_argument("--host-version", required=True)
