@@ -30,7 +30,7 @@ help:
 	  "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)" \
 	  "make test    build everything and run every test, a line per group as it starts and ends" \
 	  "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, 1 1/2 of tests, 2 inside AROS)" \
-	  "make aros    build (or find cached) the hosted AROS systems the AROS tests run in (../shared/aros)" \
+	  "make aros    build (or find cached) the AROS systems the AROS tests run in (../shared/aros)" \
 	  "make dist UPLOADER=\"you@example.org (Your Name)\"" \
 	  "             build everything and pack the Aminet archives into dist/" \
 	  "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)" \
@@ -82,7 +82,16 @@ aros_tests = status=0; \
     else \
       echo "make: the tests inside hosted AROS $$arch were skipped: it is not built ($(AROS_CACHE)/$$arch; make aros builds it)"; \
     fi; \
-  done; [ $$status -eq 0 ]
+  done; \
+  if [ ! -x "$(AROS_KIT)/run-aros-smp" ]; then \
+    echo "make: the tests inside SMP x86_64 AROS were skipped: no run-aros-smp in the AROS kit at $(AROS_KIT)"; \
+  elif [ -f "$(AROS_CACHE)/x86_64-smp/.stamps/built" ]; then \
+    echo "make: the tests inside SMP x86_64 AROS (four CPUs, in QEMU)"; \
+    AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests x86_64-smp $(abspath $(BUILD)) || status=1; \
+  else \
+    echo "make: the tests inside SMP x86_64 AROS were skipped: it is not built ($(AROS_CACHE)/x86_64-smp; make aros builds it)"; \
+  fi; \
+  [ $$status -eq 0 ]
 
 # A line as each group of tests starts and ends, the output of those that
 # fail, and at the end the tests that skipped themselves, from the JUnit file
