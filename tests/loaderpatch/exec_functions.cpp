@@ -10,6 +10,9 @@
 // after the new function is in.
 const std::chrono::milliseconds SMP_SETFUNCTION_GAP{1};
 const std::chrono::milliseconds SMP_SETFUNCTION_TAIL{2};
+// exec sums a library's whole vector table, permitting meanwhile; on SMP
+// the other CPUs run on for that long.
+const std::chrono::milliseconds SMP_SUMLIBRARY_TIME{2};
 
 static Library *OpenLibrary(const char *name, ULONG, Library *SysBase)
 {
@@ -51,6 +54,8 @@ static void SumLibrary(Library *library, Library *SysBase)
     uint8_t flags = __atomic_fetch_and(&header.flags, uint8_t(~LIBF_CHANGED), __ATOMIC_SEQ_CST);
     if (!(flags & LIBF_SUMUSED))
         return;
+    if (platform.Smp())
+        std::this_thread::sleep_for(SMP_SUMLIBRARY_TIME);
     uint32_t sum = VectorSum(library);
     if (!(flags & LIBF_CHANGED) && sum != header.sum)
         platform.checksum_alerts++;
