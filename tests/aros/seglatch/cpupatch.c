@@ -6,7 +6,8 @@
    vector only by compare-and-exchange and leaves a block in place for good
    when something else has been put on top of it (that block is chained and
    stays reachable). At the end it checks that no patch was lost: one load
-   must pass through every block still in, exactly once. */
+   must pass through every block still in (loads on other CPUs may pass
+   through them too). */
 #include <dos/dos.h>
 #include <exec/memory.h>
 #include <exec/tasks.h>
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
     if (segments)
         UnLoadSeg(segments);
     for (i = 0; i < blockCount; i++)
-        lost += blocks[i]->calls - before[i] != 1;
+        lost += blocks[i]->calls == before[i];
     printf("cpupatch: on CPU %d: cycles=%d covered=%d still-in=%d lost=%d load=%s\n", patcherCpu, cycles, covered,
            blockCount, lost, segments ? "ok" : "failed");
     return lost || !segments ? 10 : 0;

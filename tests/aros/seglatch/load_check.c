@@ -3,14 +3,23 @@
 #include <dos/dos.h>
 #include <proto/dos.h>
 #include <stdio.h>
-#include <string.h>
 
 #include "vortan_record.h"
+
+/* Loader processes that cpuloop starts on other CPUs call this too; they
+   never opened the C library, so it uses none of its functions but on the
+   wrong path. */
+static int SameText(const char *a, const char *b)
+{
+    while (*a && *a == *b)
+        a++, b++;
+    return *a == *b;
+}
 
 static int RoutedRight(const struct VortanRecord *record, const char *fullPath)
 {
     return record->handoffs == 1 && record->length == 0xFFFFFFFFu && record->marker == HANDOFF_MARKER &&
-           strcmp(record->path, fullPath) == 0;
+           SameText(record->path, fullPath);
 }
 
 void LoadOnce(const char *name, const char *fullPath, int routable, struct LoadCounts *counts)
