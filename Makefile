@@ -71,14 +71,15 @@ aros:
 	@scripts/aros-systems $(AROS_KIT) $(JOBS) $(AROS_BUDGET)
 
 # The tests inside AROS run on every system that is built; each one that is
-# not gets one line.
-aros_tests = status=0; \
+# not gets one line. They keep their own status: the test recipe's status
+# holds the other tests' result.
+aros_tests = aros_status=0; \
   for arch in i386 x86_64; do \
     if [ ! -x "$(AROS_KIT)/run-aros" ]; then \
       echo "make: the tests inside hosted AROS $$arch were skipped: no AROS kit at $(AROS_KIT)"; \
     elif [ -f "$(AROS_CACHE)/$$arch/.stamps/selftest" ]; then \
       echo "make: the tests inside hosted AROS $$arch"; \
-      AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests $$arch $(abspath $(BUILD)) || status=1; \
+      AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests $$arch $(abspath $(BUILD)) || aros_status=1; \
     else \
       echo "make: the tests inside hosted AROS $$arch were skipped: it is not built ($(AROS_CACHE)/$$arch; make aros builds it)"; \
     fi; \
@@ -87,11 +88,11 @@ aros_tests = status=0; \
     echo "make: the tests inside SMP x86_64 AROS were skipped: no run-aros-smp in the AROS kit at $(AROS_KIT)"; \
   elif [ -f "$(AROS_CACHE)/x86_64-smp/.stamps/built" ]; then \
     echo "make: the tests inside SMP x86_64 AROS (four CPUs, in QEMU)"; \
-    AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests x86_64-smp $(abspath $(BUILD)) || status=1; \
+    AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests x86_64-smp $(abspath $(BUILD)) || aros_status=1; \
   else \
     echo "make: the tests inside SMP x86_64 AROS were skipped: it is not built ($(AROS_CACHE)/x86_64-smp; make aros builds it)"; \
   fi; \
-  [ $$status -eq 0 ]
+  [ $$aros_status -eq 0 ]
 
 # A line as each group of tests starts and ends, the output of those that
 # fail, and at the end the tests that skipped themselves, from the JUnit file

@@ -173,6 +173,7 @@ TEST_P(Concurrency, AnotherPatchComingAndGoingIsNeverLost)
         return 0;
     });
 
+    WaitForCalls(cycles, 20);  // the other patch comes and goes before the command is there too
     for (int run = 0; run < 5; run++) {
         SeglatchRun command(platform);
         ASSERT_TRUE(command.WaitsWithin(5s));
