@@ -20,6 +20,16 @@ const Request REQUESTS[] = {
 // it does not, and the callers run on throughout install and removal.
 class Concurrency : public PlatformFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    // The mode of the parameter and the programs the callers load.
+    void SetUp() override
+    {
+        if (GetParam())
+            platform.UseSmp();
+        WriteFile("Work:Apps/MPlan", ProgramFile(ELFOSABI_AROS_VALUE, 1));
+        WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
+        WriteFile("Work:Apps/Plain", ProgramFile(ELFOSABI_AROS_VALUE, 1));
+    }
+
     // Checks one result; returns whether it came through the emulator.
     bool Check(const Request &request, BPTR segments)
     {
@@ -83,11 +93,6 @@ void WaitForCalls(std::atomic<int> &calls, int more)
 
 TEST_P(Concurrency, EveryCallGetsTheRightResultAcrossInstallAndRemoval)
 {
-    if (GetParam())
-        platform.UseSmp();
-    WriteFile("Work:Apps/MPlan", ProgramFile(ELFOSABI_AROS_VALUE, 1));
-    WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
-    WriteFile("Work:Apps/Plain", ProgramFile(ELFOSABI_AROS_VALUE, 1));
     StartCallers(4);
 
     {
@@ -151,11 +156,6 @@ void InstallForeign(Platform &platform)
 // can: no patch is lost, and every call lands in a real loader.
 TEST_P(Concurrency, AnotherPatchComingAndGoingIsNeverLost)
 {
-    if (GetParam())
-        platform.UseSmp();
-    WriteFile("Work:Apps/MPlan", ProgramFile(ELFOSABI_AROS_VALUE, 1));
-    WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
-    WriteFile("Work:Apps/Plain", ProgramFile(ELFOSABI_AROS_VALUE, 1));
     StartCallers(3);
     std::atomic<bool> patcher_stop{false}, foreign_installed{false};
     std::atomic<int> cycles{0};

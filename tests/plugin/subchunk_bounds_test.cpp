@@ -13,6 +13,7 @@
 // copy of 127 bytes, a DELTA_FLC copy of 127 words) that ends exactly at
 // the size goes the quick way; one byte short, the careful way: the table
 // meets both paths at their bounds.
+#include <functional>
 #include <string>
 
 #include "frame_fixture.h"
@@ -172,7 +173,10 @@ TEST_F(SubchunkBoundsTest, ByteRun) {
   }
 }
 
-TEST_F(SubchunkBoundsTest, DeltaFli) {
+// Both delta codings over the same cases: which packet kind comes last, how
+// many packets lead to it, and a line or packet count off by one either way.
+void ForEveryDeltaEnd(const std::function<void(const Shaped&)>& expect,
+                      Shaped (*endingIn)(Last, int, int, bool)) {
   for (Last last : {Last::kLongest, Last::kShortCopy, Last::kRepeat}) {
     for (int lead : {0, 1, 50}) {
       for (int countDelta : {-1, 0, 1}) {
@@ -180,26 +184,19 @@ TEST_F(SubchunkBoundsTest, DeltaFli) {
           if (countDelta == 0 && !inLines) continue;
           SCOPED_TRACE(testing::Message() << Name(last) << ", " << lead << " packets before it, "
                                           << (inLines ? "line" : "packet") << " count " << countDelta);
-          ExpectEveryEndLikeTheReference(DeltaFliEndingIn(last, lead, countDelta, inLines));
+          expect(endingIn(last, lead, countDelta, inLines));
         }
       }
     }
   }
 }
 
+TEST_F(SubchunkBoundsTest, DeltaFli) {
+  ForEveryDeltaEnd([this](const Shaped& shaped) { ExpectEveryEndLikeTheReference(shaped); }, DeltaFliEndingIn);
+}
+
 TEST_F(SubchunkBoundsTest, DeltaFlc) {
-  for (Last last : {Last::kLongest, Last::kShortCopy, Last::kRepeat}) {
-    for (int lead : {0, 1, 50}) {
-      for (int countDelta : {-1, 0, 1}) {
-        for (bool inLines : {true, false}) {
-          if (countDelta == 0 && !inLines) continue;
-          SCOPED_TRACE(testing::Message() << Name(last) << ", " << lead << " packets before it, "
-                                          << (inLines ? "line" : "packet") << " count " << countDelta);
-          ExpectEveryEndLikeTheReference(DeltaFlcEndingIn(last, lead, countDelta, inLines));
-        }
-      }
-    }
-  }
+  ForEveryDeltaEnd([this](const Shaped& shaped) { ExpectEveryEndLikeTheReference(shaped); }, DeltaFlcEndingIn);
 }
 
 TEST_F(SubchunkBoundsTest, Colours) {

@@ -19,6 +19,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "vector_swap.h"
+
 #define LOADSEG_OFFSET (-8 * 25)
 #define MAX_BLOCKS 256
 
@@ -49,18 +51,9 @@ static struct PatchBlock *blocks[MAX_BLOCKS];
 static volatile int stop, finished;
 static int blockCount, installed, cycles, covered, patcherCpu;
 
-static APTR *Vector(void)
-{
-    return (APTR *)((UBYTE *)DOSBase + LOADSEG_OFFSET);
-}
-
 static int Swap(APTR expected, APTR desired)
 {
-    if (!__atomic_compare_exchange_n(Vector(), &expected, desired, 0, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
-        return 0;
-    __atomic_fetch_or(&((struct Library *)DOSBase)->lib_Flags, LIBF_CHANGED, __ATOMIC_SEQ_CST);
-    SumLibrary((struct Library *)DOSBase);
-    return 1;
+    return SwapVector((struct Library *)DOSBase, LOADSEG_OFFSET, expected, desired);
 }
 
 static struct PatchBlock *NewBlock(void)
@@ -78,7 +71,7 @@ static void Install(struct PatchBlock *block)
 {
     APTR previous;
     do {
-        previous = __atomic_load_n(Vector(), __ATOMIC_SEQ_CST);
+        previous = __atomic_load_n(VectorSlot((struct Library *)DOSBase, LOADSEG_OFFSET), __ATOMIC_SEQ_CST);
         __atomic_store_n(&block->next, previous, __ATOMIC_SEQ_CST);
     } while (!Swap(previous, block->code));
 }

@@ -13,6 +13,8 @@
 #include <proto/exec.h>
 #include <stdio.h>
 
+#include "vector_swap.h"
+
 #define UNLOADSEG_OFFSET (-8 * 26)
 #define LARGEST_SEGMENT (16UL << 20)
 
@@ -63,15 +65,12 @@ static BOOL PoisoningUnLoadSeg(BPTR segments, struct Library *base)
 
 int main(void)
 {
-    APTR *slot = (APTR *)((UBYTE *)DOSBase + UNLOADSEG_OFFSET);
+    struct Library *dos = (struct Library *)DOSBase;
     APTR expected;
     do {
-        expected = __atomic_load_n(slot, __ATOMIC_SEQ_CST);
+        expected = __atomic_load_n(VectorSlot(dos, UNLOADSEG_OFFSET), __ATOMIC_SEQ_CST);
         systemUnLoadSeg = (UnLoadSegFunction)expected;
-    } while (!__atomic_compare_exchange_n(slot, &expected, (APTR)PoisoningUnLoadSeg, 0, __ATOMIC_SEQ_CST,
-                                          __ATOMIC_SEQ_CST));
-    __atomic_fetch_or(&((struct Library *)DOSBase)->lib_Flags, LIBF_CHANGED, __ATOMIC_SEQ_CST);
-    SumLibrary((struct Library *)DOSBase);
+    } while (!SwapVector(dos, UNLOADSEG_OFFSET, expected, (APTR)PoisoningUnLoadSeg));
     printf("poisonunload: unloaded segments are filled with int3 from now on\n");
     fflush(stdout);
     for (;;)
