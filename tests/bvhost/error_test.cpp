@@ -82,6 +82,29 @@ TEST(Errors, InputModuleAndUsage) {
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
 }
 
+// A sheet too large says what makes it smaller: fewer columns only where
+// there is more than one.
+TEST(Errors, TooLargeSheetSaysWhatMakesItSmaller) {
+  ScratchDir scratch;
+  flicwriter::Animation animation;
+  animation.width = 400;
+  animation.height = 300;
+  animation.isFlc = true;
+  animation.speed = 40;
+  for (int f = 0; f < 2; ++f) {
+    animation.frames.push_back(flicwriter::Bytes(400 * 300, static_cast<uint8_t>(f + 1)));
+    animation.palettes.push_back(flicwriter::Palette{});
+  }
+  std::string file = scratch.Write("big.flc", flicwriter::EncodeAnimation(animation).Serialize());
+  RunResult one = RunBvhost({"sheet", file, scratch / "one.png", "--count", "1", "--scale", "64"});
+  EXPECT_EQ(one.exitCode, 2);
+  EXPECT_NE(one.err.find("pixels; make it smaller with --scale 1/K\n"), std::string::npos) << one.err;
+  RunResult two = RunBvhost({"sheet", file, scratch / "two.png", "--scale", "64"});
+  EXPECT_EQ(two.exitCode, 2);
+  EXPECT_NE(two.err.find("pixels; make it smaller with --scale 1/K or fewer --columns\n"), std::string::npos)
+      << two.err;
+}
+
 // Files the plug-in refuses whatever it does with files cut short inside
 // their frames: bvhost says what is wrong with each.
 TEST(Errors, RefusedFilesSayWhy) {
