@@ -136,7 +136,9 @@ TEST(Files, PermissionsAreTheUsersAsCpMeetsThem) {
   std::string inReadOnly = scratch.Write("rodir/open.gif", old);
   std::string notMine = scratch.Write("not-mine.gif", old);  // the owner may only read it; the group may write
   for (const std::string& path : {scratch / "rodir", inReadOnly, notMine, scratch.path()}) {
-    if (root) ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+    }
   }
   ASSERT_EQ(chmod(inReadOnly.c_str(), 0644), 0);
   ASSERT_EQ(chmod(notMine.c_str(), 0464), 0);
