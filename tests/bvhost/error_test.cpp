@@ -78,6 +78,7 @@ TEST(Errors, InputModuleAndUsage) {
       {"value missing", {"bench", small, "--seconds"}, 2, "bvhost: --seconds needs a value (see bvhost bench --help)"},
       {"help on two commands", {"help", "info", "gif"}, 2, "help takes one command name"},
       {"help on an unknown command", {"help", "play"}, 2, "unknown command 'play'"},
+      {"--help on an unknown command", {"--help", "play"}, 2, "unknown command 'play'"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
 }

@@ -279,7 +279,8 @@ bool IsCommand(const CLI::App& app, const std::string& word) {
 Status ReadHelpAndCommand(const CLI::App& app, std::vector<std::string>* words) {
   if (!words->empty() && (words->front() == "help" || words->front() == "--help" || words->front() == "-h")) {
     if (words->front() == "help" && words->size() > 2) return Status::Fail(kExitUsage, "help takes one command name");
-    if (words->front() == "help" && words->size() == 2 && !IsCommand(app, (*words)[1])) {
+    const bool namesOne = words->size() >= 2 && (*words)[1][0] != '-';
+    if (namesOne && !IsCommand(app, (*words)[1])) {
       return Status::Fail(kExitUsage, "unknown command '" + (*words)[1] + "' (see bvhost --help)");
     }
     if (words->size() >= 2 && IsCommand(app, (*words)[1])) {
