@@ -143,8 +143,12 @@ TEST(Files, PermissionsAreTheUsersAsCpMeetsThem) {
   ASSERT_EQ(chmod(inReadOnly.c_str(), 0644), 0);
   ASSERT_EQ(chmod(notMine.c_str(), 0464), 0);
   ASSERT_EQ(chmod((scratch / "rodir").c_str(), 0555), 0);
+  // Copies nobody can reach wherever the build lies (/root is 0700).
+  std::string bvhost = scratch.Write("bvhost", ReadBytes(BVHOST_PATH));
+  scratch.Write("flic.bvp", ReadBytes(BUILD_DIR "/flic.bvp"));
+  ASSERT_EQ(chmod(bvhost.c_str(), 0755), 0);
   auto asUser = [&](const std::string& out) {
-    std::vector<std::string> argv{BVHOST_PATH, "gif", small, out};
+    std::vector<std::string> argv{bvhost, "gif", small, out};
     if (root) argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     return RunProgram(argv);
   };
