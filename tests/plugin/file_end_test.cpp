@@ -170,6 +170,31 @@ TEST_F(FileEndTest, CutBodyReadsAsZeros) {
   }
 }
 
+// A FLI_COPY that the end of the file cuts far more than the zero pad
+// holds: the canvas gets the bytes the file holds and zeros for the rest,
+// over a canvas that was not blank.
+TEST_F(FileEndTest, CutFliCopyWritesZerosForAllTheFileDoesNotHold) {
+  const int width = 64, height = 40;
+  const size_t canvas = width * height;
+  Bytes picture(canvas);
+  for (size_t i = 0; i < canvas; ++i) picture[i] = static_cast<uint8_t>(1 + i % 200);
+  const Bytes whole = Animation(width, height, {Frame({ByteRun(width, height, Bytes(canvas, 0x11))}),
+                                                Frame({FliCopy(picture)})})
+                          .Serialize();
+  const size_t dataStart = whole.size() - canvas;
+  ASSERT_EQ(Bytes(whole.begin() + dataStart, whole.end()), picture);
+  for (size_t held : {size_t{0}, size_t{1}, size_t{100}, size_t{1000}, canvas - 300}) {
+    SCOPED_TRACE(held);
+    Bytes expected(canvas, 0);
+    std::copy(picture.begin(), picture.begin() + held, expected.begin());
+    bv::AnimHandle* anim = Open(Truncate(whole, dataStart + held));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(Fetch8(anim, 0).pixels, Bytes(canvas, 0x11));
+    EXPECT_EQ(Fetch8(anim, 1).pixels, expected);
+    api->CloseAnim(anim);
+  }
+}
+
 // The last frame chunk of a writer-made FLI and FLC (BYTE_RUN and colours
 // in the first, DELTA_FLI or DELTA_FLC and colour changes in the second)
 // claiming 64 KB more than it holds, cut at every byte of its body: each
