@@ -97,7 +97,7 @@ bool HostFiles::Close(bv::HostFile handle) {
   return true;
 }
 
-// Under the AROS reach a failed seek gives up FGetC's buffer: the handle
+// Under the AROS and FFS reaches a failed seek gives up FGetC's buffer: the handle
 // stands where the read-ahead had got to.
 bv::Word HostFiles::FailSeek(OpenFile* file) const {
   if (answers_.reach != SeekReach::kPastTheEnd) {
