@@ -97,7 +97,21 @@ aros_tests = aros_status=0; \
   else \
     echo "make: the tests inside SMP x86_64 AROS were skipped: it is not built ($(AROS_CACHE)/x86_64-smp; make aros builds it)"; \
   fi; \
+  $(native_tests) \
   [ $$aros_status -eq 0 ]
+
+# The plug-in inside native i386 AROS, its files on FFS, SFS and the boot CD.
+native_tests = \
+  if [ ! -x "$(AROS_KIT)/i386-native/run-aros-i386" ]; then \
+    echo "make: the tests inside native i386 AROS were skipped: no i386-native/run-aros-i386 in the AROS kit at $(AROS_KIT)"; \
+  elif [ -f "$(AROS_CACHE)/i386-native/.stamps/built" ]; then \
+    echo "make: the tests inside native i386 AROS (in QEMU; files on FFS, SFS and the boot CD)"; \
+    native_started=$$(date +%s); \
+    AROS_KIT=$(AROS_KIT) $(CURDIR)/tests/aros/run-aros-tests i386-native $(abspath $(BUILD)) || aros_status=1; \
+    echo "make: the native i386 stage took $$(( $$(date +%s) - native_started )) s"; \
+  else \
+    echo "make: the tests inside native i386 AROS were skipped: it is not built ($(AROS_CACHE)/i386-native; make aros builds it)"; \
+  fi;
 
 # A line as each group of tests starts and ends, the output of those that
 # fail, and at the end the tests that skipped themselves, from CTest's

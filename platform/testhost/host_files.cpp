@@ -25,6 +25,25 @@ std::shared_ptr<const HostFiles::Bytes> ReadDiskFile(const std::string& name) {
                                                   std::istreambuf_iterator<char>());
 }
 
+// The end of what the FFS handler's seek reaches: every position the
+// file's header and extension blocks address.
+size_t BlockReach(size_t size) {
+  size_t blocks = (size + kBlockBytes - 1) / kBlockBytes;
+  size_t tables = std::max<size_t>(1, (blocks + kBlockTable - 1) / kBlockTable);
+  return tables * kBlockTable * kBlockBytes;
+}
+
+// What the FFS handler reads at a position past the end: the rest of the
+// file's last block as it stood before (here the bytes one block earlier),
+// then the partition's boot block, "DOS\1" and zeros.
+uint8_t ByteNotInFile(const HostFiles::Bytes& bytes, size_t position) {
+  size_t lastBlockEnd = (bytes.size() + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+  if (position < lastBlockEnd && position >= static_cast<size_t>(kBlockBytes)) return bytes[position - kBlockBytes];
+  static const uint8_t kBootBlock[] = {'D', 'O', 'S', 1};
+  size_t at = position % kBlockBytes;
+  return at < sizeof(kBootBlock) ? kBootBlock[at] : 0;
+}
+
 }  // namespace
 
 void HostFiles::AddFile(const std::string& name, Bytes bytes) {
@@ -78,10 +97,10 @@ bool HostFiles::Close(bv::HostFile handle) {
   return true;
 }
 
-// Under the AROS reach a failed seek gives up FGetC's buffer: the handle
+// Under the AROS and FFS reaches a failed seek gives up FGetC's buffer: the handle
 // stands where the read-ahead had got to.
 bv::Word HostFiles::FailSeek(OpenFile* file) const {
-  if (answers_.reach == SeekReach::kWithinTheFile) {
+  if (answers_.reach != SeekReach::kPastTheEnd) {
     file->position = std::max(file->position, file->readAheadEnd);
     file->readAheadEnd = file->position;
   }
@@ -102,6 +121,9 @@ bv::Word HostFiles::Seek(bv::HostFile handle, bv::Word position, bv::Word mode) 
   if (target < 0) return FailSeek(file);
   bool pastTheEnd = static_cast<uint64_t>(target) > file->bytes->size();
   if (pastTheEnd && answers_.reach == SeekReach::kWithinTheFile) return FailSeek(file);
+  if (answers_.reach == SeekReach::kFileBlocks && static_cast<uint64_t>(target) > BlockReach(file->bytes->size())) {
+    return FailSeek(file);
+  }
   bv::Word previous = file->position;
   file->position = target;
   file->readAheadEnd = target;
@@ -113,21 +135,50 @@ bv::Word HostFiles::Read(bv::HostFile handle, void* buffer, bv::Word length) {
   if (file == nullptr || length < 0 || (buffer == nullptr && length > 0)) return -1;
   const Bytes& bytes = *file->bytes;
   size_t position = static_cast<size_t>(file->position);
+  if (ReadsPastTheEnd(*file)) {
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (bv::Word i = 0; i < length; ++i) out[i] = ByteNotInFile(bytes, position + static_cast<size_t>(i));
+    file->position += length;
+    file->readAheadEnd = file->position;
+    return ReadResult(answers_.read, length, length);
+  }
   size_t count = position >= bytes.size() ? 0 : std::min(bytes.size() - position, static_cast<size_t>(length));
   if (count != 0) std::memcpy(buffer, bytes.data() + position, count);
   file->position += static_cast<bv::Word>(count);
   return ReadResult(answers_.read, static_cast<bv::Word>(count), length);
 }
 
+// Under the FFS reach, a read that starts past the end and within the
+// block tables' reach.
+bool HostFiles::ReadsPastTheEnd(const OpenFile& file) const {
+  size_t position = static_cast<size_t>(file.position);
+  return answers_.reach == SeekReach::kFileBlocks && position > file.bytes->size() &&
+         position <= BlockReach(file.bytes->size());
+}
+
 bv::Word HostFiles::FGetC(bv::HostFile handle) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return -1;
   const Bytes& bytes = *file->bytes;
+  if (static_cast<size_t>(file->position) > bytes.size() && answers_.reach == SeekReach::kFileBlocks) {
+    return ByteAfterTheEnd(file);
+  }
   if (static_cast<size_t>(file->position) >= bytes.size()) return EndOfFileResult(answers_.endOfFile);
   if (file->position >= file->readAheadEnd) {
     file->readAheadEnd = std::min(file->position + kReadAhead, static_cast<bv::Word>(bytes.size()));
   }
   return bytes[static_cast<size_t>(file->position++)];
+}
+
+// FGetC past the end under the FFS reach: bytes of a read-ahead that started
+// there, and when that is used up, of the next one while it starts within
+// the reach; then the end.
+bv::Word HostFiles::ByteAfterTheEnd(OpenFile* file) {
+  if (file->position >= file->readAheadEnd) {
+    if (!ReadsPastTheEnd(*file)) return EndOfFileResult(answers_.endOfFile);
+    file->readAheadEnd = file->position + kReadAhead;
+  }
+  return ByteNotInFile(*file->bytes, static_cast<size_t>(file->position++));
 }
 
 bv::Word HostFiles::Position(bv::HostFile handle) const {

@@ -41,10 +41,12 @@ class HostFiles {
   // 0..max Word, which leave the position as it was (see SeekReach for the
   // AROS reach). Past the end is allowed unless the reach says otherwise.
   bv::Word Seek(bv::HostFile handle, bv::Word position, bv::Word mode);
-  // Bytes read (0 at the end), or -1 for an unknown handle, a negative length
-  // or a null buffer with a positive length.
+  // Bytes read (0 at the end; past the end under the FFS reach, every byte
+  // asked for), or -1 for an unknown handle, a negative length or a null
+  // buffer with a positive length.
   bv::Word Read(bv::HostFile handle, void* buffer, bv::Word length);
-  // The next byte 0..255, or -1 at the end or for an unknown handle.
+  // The next byte 0..255, or -1 at the end or for an unknown handle (past
+  // the end under the FFS reach, bytes that are not the file's).
   bv::Word FGetC(bv::HostFile handle);
 
   bool IsOpen(bv::HostFile handle) const { return open_.count(handle) != 0; }
@@ -59,13 +61,15 @@ class HostFiles {
     std::string name;
     std::shared_ptr<const Bytes> bytes;
     bv::Word position;
-    bv::Word readAheadEnd;  // of FGetC's buffer under the AROS reach; at most position when empty
+    bv::Word readAheadEnd;  // of FGetC's buffer under the AROS and FFS reaches; at most position when empty
   };
 
   std::shared_ptr<const Bytes> Find(const std::string& name) const;
   bv::HostFile NextHandle();
   OpenFile* Lookup(bv::HostFile handle);
   bv::Word FailSeek(OpenFile* file) const;
+  bool ReadsPastTheEnd(const OpenFile& file) const;
+  bv::Word ByteAfterTheEnd(OpenFile* file);
 
   std::unordered_map<std::string, std::shared_ptr<const Bytes>> memoryFiles_;
   std::unordered_map<bv::HostFile, OpenFile> open_;

@@ -31,7 +31,9 @@ std::string Describe(const HostAnswers& answers) {
   return std::string("read=") + kRead[static_cast<int>(answers.read)] +
          " seek=" + kSeek[static_cast<int>(answers.seek)] +
          " eof=" + (answers.endOfFile == EndOfFileByte::kZero ? "0" : "-1") +
-         (answers.reach == SeekReach::kWithinTheFile ? " reach=file" : "");
+         (answers.reach == SeekReach::kWithinTheFile ? " reach=file"
+          : answers.reach == SeekReach::kFileBlocks  ? " reach=blocks"
+                                                     : "");
 }
 
 }  // namespace testhost

@@ -36,11 +36,20 @@ enum class EndOfFileByte {
 // the handle where it was; its FGetC reads ahead into a buffer that a seek
 // gives up, so after FGetC calls the handle was where the read-ahead had
 // got to (kReadAhead bytes from the byte that started it, at most the end).
+// AROS's FFS handler reads ahead so too, but its seek succeeds past the end
+// as far as the file's header and extension blocks reach (kBlockTable data
+// blocks of kBlockBytes each), and a read that starts there returns every
+// byte asked for, bytes that are not the file's: the rest of its last block
+// as it stood before, then the partition's boot block through a zero block
+// pointer. A read that starts within the file stops at its end.
 enum class SeekReach {
   kPastTheEnd,
-  kWithinTheFile,  // as on AROS
+  kWithinTheFile,  // as on AROS (emul-handler, SFS, RAM:)
+  kFileBlocks,     // as AROS's FFS handler
 };
 constexpr bv::Word kReadAhead = 4096;
+constexpr bv::Word kBlockBytes = 512;
+constexpr bv::Word kBlockTable = 72;
 
 constexpr bv::Word kGarbageAnswer = 0x13572468;
 
@@ -57,7 +66,8 @@ bv::Word ReadResult(ReadAnswer answer, bv::Word count, bv::Word length);
 bv::Word SeekResult(SeekAnswer answer, bv::Word previous);
 bv::Word EndOfFileResult(EndOfFileByte answer);
 
-// "read=blocks seek=-1 eof=-1", with " reach=file" for the AROS seek.
+// "read=blocks seek=-1 eof=-1", with " reach=file" for the AROS seek and
+// " reach=blocks" for the FFS one.
 std::string Describe(const HostAnswers& answers);
 inline void PrintTo(const HostAnswers& answers, std::ostream* out) { *out << Describe(answers); }
 

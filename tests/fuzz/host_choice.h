@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "host_records.h"
+#include "host_results.h"
 
 namespace flicfuzz {
 
@@ -21,7 +22,9 @@ struct HostChoice {
   size_t failingAllocation;  // 1-based over the host's malloc/calloc calls; 0: none
   bv::Word firstOpenValue;   // AnimInfo words 6 and 12 before OpenAnim
   bv::Word secondOpenValue;
-  bool seeksLikeAros;  // a seek past the end fails, as AmigaDOS's does
+  // Where a seek past the end goes: there (lseek), nowhere (AmigaDOS), or as
+  // far as the file's blocks reach, reading other bytes (AROS's FFS).
+  testhost::SeekReach reach;
 
   bool announcesFileType() const { return version > 5 || (version == 5 && revision > 2); }
   // Whether an open of this host passes the open values as tags.

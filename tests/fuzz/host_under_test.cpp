@@ -43,11 +43,9 @@ HostUnderTest::HostUnderTest(const HostChoice& choice, const uint8_t* file, size
   host_.SetLogging(false);
   host_.AddFile(kFileName, testhost::HostFiles::Bytes(file, file + size));
   host_.memory().SetAllocationLimit(choice.allocationCap);
-  if (choice.seeksLikeAros) {
-    testhost::HostAnswers answers;
-    answers.reach = testhost::SeekReach::kWithinTheFile;
-    host_.SetAnswers(answers);
-  }
+  testhost::HostAnswers answers;
+  answers.reach = choice.reach;
+  host_.SetAnswers(answers);
   interface_.SetInterfaceVersion(choice.interfaceVersion);
 
   testhost::PluginInfoBuffer info = testhost::MakePluginInfo(choice.version, choice.revision);

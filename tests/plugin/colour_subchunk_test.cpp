@@ -85,5 +85,23 @@ TEST_F(FrameTest, ColourSubchunkEndedAtEntry256LeavesTheWalkGoing) {
   EXPECT_EQ(frame.palette, PaletteWith({{255, Entry(Colours(3)[0])}, {7, 0x070707}}));
 }
 
+// A packet running past entry 255 writes nothing beyond the palette: the
+// palette copy of the 8-bit frame before it, which the handle keeps right
+// after the working palette, stays that frame's through a 32-bit frame.
+TEST_F(FrameTest, ColoursPastEntry255WriteNothingBeyondThePalette) {
+  for (bool sixBit : {false, true}) {
+    SCOPED_TRACE(sixBit ? "COLOR_64" : "COLOR_256");
+    std::vector<ColorPacket> packets = {ColorPacket{254, Colours(4), std::nullopt}};
+    Subchunk pastTheEnd = sixBit ? Color64(packets) : Color256(packets);
+    FlicFile file = Animation(kWidth, kHeight, {flicwriter::Frame({RampColours()}), flicwriter::Frame({pastTheEnd})});
+    bv::AnimHandle* anim = Open(file);
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(Fetch8(anim, 0).delivered);
+    ASSERT_TRUE(Fetch32(anim, 1).delivered);
+    EXPECT_EQ(std::vector<uint32_t>(anim->framePalette, anim->framePalette + 256), RampPalette());
+    api->CloseAnim(anim);
+  }
+}
+
 }  // namespace
 }  // namespace flictest

@@ -137,6 +137,22 @@ TEST_F(DeliveryTest, RepeatedAndEarlierFramesRewindLaterOnesDecodeOnward) {
   }
 }
 
+// A rewind clears every palette entry, the last one too: frame 0 sets none,
+// frame 1 all 256, so frame 0 after a rewind (asked for again, or after the
+// self-rewind past the last frame) has an all-zero palette.
+TEST_F(FrameTest, RewindClearsAllTheEntriesOfThePalette) {
+  FlicFile file = Animation(kWidth, kHeight, {flicwriter::Frame({FliCopy(Pattern(kWidth * kHeight))}),
+                                              flicwriter::Frame({RampColours()}), flicwriter::Frame({})});
+  bv::AnimHandle* anim = Open(file);
+  ASSERT_NE(anim, nullptr);
+  for (std::vector<int> order : {std::vector<int>{0, 1, 0}, std::vector<int>{0, 1, 2, 0}}) {
+    std::vector<uint32_t> palette;
+    for (int index : order) palette = Fetch8(anim, index).palette;
+    EXPECT_EQ(palette, std::vector<uint32_t>(256, 0)) << "frame 0 after frame " << order[order.size() - 2];
+  }
+  api->CloseAnim(anim);
+}
+
 TEST_F(DeliveryTest, NegativeIndexRewindsAndGivesFrameZero) {
   for (int index : {-1, INT_MIN}) {
     Expect8(3, 3);

@@ -1,8 +1,9 @@
 // Chunks that reach past the end of the file. Whether the host's seek goes
-// past the end (as lseek does) or fails there and stays (as AmigaDOS's
-// does), such a chunk is the animation's last, nothing inside its body is
-// read as a chunk header, and the body's missing bytes are zeros that no
-// buffer holds.
+// past the end (as lseek does), fails there and stays (as AmigaDOS's does),
+// or goes as far as the file's blocks reach and reads other bytes there (as
+// AROS's FFS handler does), such a chunk is the animation's last, nothing
+// inside its body is read as a chunk header, and the body's missing bytes
+// are zeros that no buffer holds.
 #include <string>
 
 #include "frame_fixture.h"
@@ -49,6 +50,35 @@ TEST_F(FileEndTest, SampleWithAChunkPastTheEndInTheMiddle) {
     const golden::GoldenFrame& want = expected[i % 11];
     EXPECT_EQ(golden::Fnv1a64(frame.pixels.data(), frame.pixels.size()), want.indexHash) << "frame " << i;
     if (want.paletteHash) EXPECT_EQ(golden::PaletteHash(frame.palette.data()), *want.paletteHash) << "frame " << i;
+  }
+}
+
+// a.fli cut short at lengths in and around FFS's block boundaries (512
+// bytes, 72 blocks per header or extension block), 51,090 among them, where
+// a seek past the end reads the rest of the last block and the boot block:
+// as many frames as chunk headers the cut file holds whole, those before
+// the cut a.fli's own, on every host.
+TEST_F(FileEndTest, SampleCutShortPlaysItsWholeChunksWhereverSeeksReach) {
+  SKIP_WITHOUT_SAMPLES();
+  const Bytes whole = ReadFileBytes(Sample("a.fli"));
+  ASSERT_FALSE(whole.empty());
+  std::vector<golden::GoldenFrame> expected = golden::LoadGolden(std::string(GOLDEN_DIR) + "/a.fli.golden");
+  host.SetLogging(false);
+  for (size_t cut : {size_t{51090}, size_t{51200}, size_t{51201}, size_t{36864}, size_t{36865}, size_t{73727},
+                     size_t{9000}, whole.size() - 1}) {
+    SCOPED_TRACE(cut);
+    const size_t frames = whole.at(6) | whole.at(7) << 8;
+    size_t headers = 0, wholeChunks = 0;
+    for (size_t at = kHeaderSize; at + 6 <= cut && headers < frames; at += Get32(whole, at)) {
+      ++headers;
+      if (at + Get32(whole, at) <= cut) ++wholeChunks;
+    }
+    Playback playback = ExpectSameWhereverSeeksReach(Truncate(whole, cut));
+    ASSERT_EQ(playback.frameCount, static_cast<int32_t>(headers));
+    for (size_t i = 0; i < wholeChunks; ++i) {
+      const Frame8& frame = playback.frames[i];
+      EXPECT_EQ(golden::Fnv1a64(frame.pixels.data(), frame.pixels.size()), expected[i].indexHash) << "frame " << i;
+    }
   }
 }
 
@@ -140,6 +170,31 @@ TEST_F(FileEndTest, CutBodyReadsAsZeros) {
   }
 }
 
+// A FLI_COPY that the end of the file cuts far more than the zero pad
+// holds: the canvas gets the bytes the file holds and zeros for the rest,
+// over a canvas that was not blank.
+TEST_F(FileEndTest, CutFliCopyWritesZerosForAllTheFileDoesNotHold) {
+  const int width = 64, height = 40;
+  const size_t canvas = width * height;
+  Bytes picture(canvas);
+  for (size_t i = 0; i < canvas; ++i) picture[i] = static_cast<uint8_t>(1 + i % 200);
+  const Bytes whole = Animation(width, height, {Frame({ByteRun(width, height, Bytes(canvas, 0x11))}),
+                                                Frame({FliCopy(picture)})})
+                          .Serialize();
+  const size_t dataStart = whole.size() - canvas;
+  ASSERT_EQ(Bytes(whole.begin() + dataStart, whole.end()), picture);
+  for (size_t held : {size_t{0}, size_t{1}, size_t{100}, size_t{1000}, canvas - 300}) {
+    SCOPED_TRACE(held);
+    Bytes expected(canvas, 0);
+    std::copy(picture.begin(), picture.begin() + held, expected.begin());
+    bv::AnimHandle* anim = Open(Truncate(whole, dataStart + held));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(Fetch8(anim, 0).pixels, Bytes(canvas, 0x11));
+    EXPECT_EQ(Fetch8(anim, 1).pixels, expected);
+    api->CloseAnim(anim);
+  }
+}
+
 // The last frame chunk of a writer-made FLI and FLC (BYTE_RUN and colours
 // in the first, DELTA_FLI or DELTA_FLC and colour changes in the second)
 // claiming 64 KB more than it holds, cut at every byte of its body: each
@@ -161,6 +216,7 @@ TEST_F(FileEndTest, EveryCutOfAFrameReadsTheRestAsZeros) {
         Playback expected = PlayWithReach(zeros, testhost::SeekReach::kPastTheEnd);
         ASSERT_TRUE(expected == PlayWithReach(Truncate(whole, cut), testhost::SeekReach::kPastTheEnd));
         ASSERT_TRUE(expected == PlayWithReach(Truncate(whole, cut), testhost::SeekReach::kWithinTheFile));
+        ASSERT_TRUE(expected == PlayWithReach(Truncate(whole, cut), testhost::SeekReach::kFileBlocks));
       }
     }
   }
@@ -174,7 +230,8 @@ TEST_F(FileEndTest, HugeClaimOfASmallFile) {
   frame.sizeField = 1000000000;
   const Bytes file = Animation(320, 200, {frame}).Serialize();
   ASSERT_EQ(file.size(), 150u);
-  for (testhost::SeekReach reach : {testhost::SeekReach::kPastTheEnd, testhost::SeekReach::kWithinTheFile}) {
+  for (testhost::SeekReach reach :
+       {testhost::SeekReach::kPastTheEnd, testhost::SeekReach::kWithinTheFile, testhost::SeekReach::kFileBlocks}) {
     host.ClearCalls();
     Playback playback = PlayWithReach(file, reach);
     ASSERT_EQ(playback.frameCount, 1);

@@ -144,9 +144,12 @@ Playback FrameTest::PlayWithReach(const Bytes& file, testhost::SeekReach reach) 
 Playback FrameTest::ExpectSameWhereverSeeksReach(const Bytes& file) {
   Playback pastTheEnd = PlayWithReach(file, testhost::SeekReach::kPastTheEnd);
   Playback withinTheFile = PlayWithReach(file, testhost::SeekReach::kWithinTheFile);
+  Playback fileBlocks = PlayWithReach(file, testhost::SeekReach::kFileBlocks);
   EXPECT_TRUE(pastTheEnd == withinTheFile) << "frames differ where a seek past the end fails: "
                                            << pastTheEnd.frameCount << " frames against "
                                            << withinTheFile.frameCount;
+  EXPECT_TRUE(pastTheEnd == fileBlocks) << "frames differ where a seek past the end reads other bytes (FFS): "
+                                        << pastTheEnd.frameCount << " frames against " << fileBlocks.frameCount;
   return pastTheEnd;
 }
 

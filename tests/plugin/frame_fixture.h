@@ -74,7 +74,8 @@ class FrameTest : public PluginTest {
   // The playback under the host's answers with the given seek reach.
   Playback PlayWithReach(const Bytes& file, testhost::SeekReach reach);
   // The playback, which must be the same whether a seek past the end of the
-  // file goes there or fails and stays; the host's answers are kept.
+  // file goes there, fails and stays, or goes as far as the file's blocks
+  // reach and reads other bytes (FFS); the host's answers are kept.
   Playback ExpectSameWhereverSeeksReach(const Bytes& file);
 
   // Opens the file, fetches frame `index` as 8-bit indices with its palette,

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cpu_features.h"
 #include "delivery_kernel.h"
 #include "frame_fixture.h"
 #include "golden.h"
@@ -14,7 +13,12 @@
 namespace flictest {
 namespace {
 
-constexpr uint32_t kSse2Cpu = bv::kCpuSse2 | bv::kCpuFxsr;
+// CPUID leaf 1 EDX of real processors, as they report it.
+constexpr uint32_t kPentiumMmx = 0x008001BF;   // MMX; no FXSR, no SSE
+constexpr uint32_t kPentiumIii = 0x0383F9FF;   // FXSR and SSE, no SSE2
+constexpr uint32_t kAthlonXp = 0x0383FBFF;     // FXSR and SSE, no SSE2
+constexpr uint32_t kPentium4 = 0xBFEBFBFF;     // FXSR, SSE and SSE2 (Northwood)
+constexpr uint32_t kPentium4NoFxsr = 0xBEEBFBFF;  // the same with bit 24, FXSR, clear
 constexpr uint32_t kNeverStream = UINT32_MAX;
 constexpr uint32_t kGuard = 0xA5A5A5A5u;
 
@@ -80,12 +84,14 @@ TEST_F(KernelTest, InitPluginChoosesSse2OnlyWhereCpuidReportsIt) {
     uint32_t leaf1Edx;
     int32_t kernel;
   } cpus[] = {
-      {"no CPUID (feature bits not asked)", 0, kSse2Cpu, bv::kScalarKernel},
+      {"no CPUID (feature bits not asked)", 0, kPentium4, bv::kScalarKernel},
       {"CPUID without leaf 1 or features", 1, 0, bv::kScalarKernel},
-      {"FXSR without SSE2", 1, bv::kCpuFxsr, bv::kScalarKernel},
-      {"SSE2 without FXSR", 1, bv::kCpuSse2, bv::kScalarKernel},
-      {"SSE2", 1, kSse2Cpu, bv::kSse2Kernel},
-      {"SSE2, every other bit set", 1, ~0u, bv::kSse2Kernel},
+      {"Pentium MMX", 1, kPentiumMmx, bv::kScalarKernel},
+      {"Pentium III: SSE, no SSE2", 1, kPentiumIii, bv::kScalarKernel},
+      {"Athlon XP: SSE, no SSE2", 1, kAthlonXp, bv::kScalarKernel},
+      {"Pentium 4 without FXSR", 1, kPentium4NoFxsr, bv::kScalarKernel},
+      {"Pentium 4", 1, kPentium4, bv::kSse2Kernel},
+      {"every bit set", 1, ~0u, bv::kSse2Kernel},
   };
   for (const Cpu& cpu : cpus) {
     Pretend(cpu.cpuidPresent, cpu.leaf1Edx);
@@ -174,7 +180,7 @@ TEST_F(KernelTest, EveryLoopDeliversTheGoldenFrames) {
     ASSERT_FALSE(expected.empty() || bytes.empty()) << file.path;
     for (const Forced& loop : loops) {
       SCOPED_TRACE(file.path + ", " + loop.name);
-      Pretend(loop.cpuidPresent, kSse2Cpu, loop.streamFrom);
+      Pretend(loop.cpuidPresent, kPentium4, loop.streamFrom);
       bv::AnimHandle* anim = Open(bytes);
       ASSERT_NE(anim, nullptr);
       std::vector<uint64_t> colourHashes;

@@ -1,5 +1,6 @@
 // OpenAnim, CloseAnim, GetFrameDelay and GetAnimFormat: the header, the open
 // values, the chunk scan, the AnimInfo words and the release order.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,16 +60,23 @@ std::vector<std::string> ResourceTrace(const testhost::TestHost& host) {
   return trace;
 }
 
-// FGetC calls of the open's search for the file length: each follows a seek
-// from the start to byte 4 or 5 and one to the probed position.
+// FGetC calls of the open's search for the file length: those after the
+// header's 16 and before the chunk walk's first seek, to byte 128 (the
+// second seek of a probe goes there too, after one to byte 4 or 5; a read
+// from byte 128 down would be taken as the walk's).
 size_t LengthProbeReads(const testhost::TestHost& host) {
   const std::vector<testhost::Call>& calls = host.calls();
-  size_t reads = 0;
-  for (size_t i = 2; i < calls.size(); ++i) {
-    const testhost::Call& from = calls[i - 2];
-    bool probe = calls[i].kind == Kind::FGetC && from.kind == Kind::Seek && calls[i - 1].kind == Kind::Seek &&
-                 (from.args[1] == 4 || from.args[1] == 5) && from.args[2] == bv::dos::kFromStart;
-    if (probe) ++reads;
+  size_t reads = 0, headerReads = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const testhost::Call& call = calls[i];
+    bool afterProbeSeek = i > 0 && calls[i - 1].kind == Kind::Seek && (calls[i - 1].args[1] == 4 || calls[i - 1].args[1] == 5);
+    if (call.kind == Kind::Seek && call.args[1] == 128 && call.args[2] == bv::dos::kFromStart && !afterProbeSeek) break;
+    if (call.kind != Kind::FGetC) continue;
+    if (headerReads < 16) {
+      ++headerReads;
+    } else {
+      ++reads;
+    }
   }
   return reads;
 }
@@ -384,21 +392,32 @@ TEST_F(OpenTest, ChunkReachingPastAnyFileIsTheLast) {
   api->CloseAnim(anim);
 }
 
+// The first position past what the FFS handler's seek reaches for a file of
+// this size: its header block and each extension block address 72 blocks
+// of 512 bytes (a 102,400-byte file reaches 110,592 there).
+uint32_t PastTheBlockReach(size_t size) {
+  size_t tables = std::max<size_t>(1, ((size + 511) / 512 + 71) / 72);
+  return static_cast<uint32_t>(tables * 72 * 512 + 1);
+}
+
 // The open finds how many bytes the file holds whatever the host's seeks
-// answer and wherever a seek past the end leaves the file, in 31 probes of
-// one or two reads. A host whose FGetC answers 0 at the end shows no end
-// when its seeks go past it, and one byte more when they stop at it.
+// answer and wherever a seek past the end leaves the file, in 31 or 32
+// probes of one or two reads and one read after them. Where a seek past the
+// end reads bytes that are not the file's (FFS), reads from a seek below
+// what the probes found, 4096 at a time, find the end instead. A host whose
+// FGetC answers 0 at the end shows no end when its seeks go past it, and one
+// byte more (or where its seeks stop) when they stop at it.
 TEST_F(OpenTest, FileLengthFoundWhereverASeekPastTheEndLeavesTheFile) {
   Init();
   const Bytes whole = SmallFile().Serialize();
   std::vector<Bytes> files = {Truncate(whole, whole.size() - 1), whole};
-  for (size_t extra : {1u, 999u, 70000u}) {
+  for (size_t extra : {1u, 999u, 36700u, 70000u}) {
     Bytes longer = whole;
     longer.resize(whole.size() + extra, 0xAF);
     files.push_back(longer);
   }
   using testhost::SeekReach;
-  for (SeekReach reach : {SeekReach::kPastTheEnd, SeekReach::kWithinTheFile}) {
+  for (SeekReach reach : {SeekReach::kPastTheEnd, SeekReach::kWithinTheFile, SeekReach::kFileBlocks}) {
     for (testhost::SeekAnswer seek : {testhost::SeekAnswer::kOldPosition, testhost::SeekAnswer::kMinusOne}) {
       for (testhost::EndOfFileByte end : {testhost::EndOfFileByte::kMinusOne, testhost::EndOfFileByte::kZero}) {
         testhost::HostAnswers answers{testhost::ReadAnswer::kByteCount, seek, end, reach};
@@ -410,11 +429,17 @@ TEST_F(OpenTest, FileLengthFoundWhereverASeekPastTheEndLeavesTheFile) {
           ASSERT_NE(anim, nullptr);
           uint32_t expected = static_cast<uint32_t>(bytes.size());
           if (end == testhost::EndOfFileByte::kZero) {
-            expected = reach == SeekReach::kPastTheEnd ? bv::flic::kLastPosition : expected + 1;
+            expected = reach == SeekReach::kPastTheEnd     ? bv::flic::kLastPosition
+                       : reach == SeekReach::kFileBlocks ? PastTheBlockReach(bytes.size())
+                                                         : expected + 1;
           }
           EXPECT_EQ(anim->fileLength, expected);
           EXPECT_GE(LengthProbeReads(host), 31u);
-          EXPECT_LE(LengthProbeReads(host), 62u);
+          if (end == testhost::EndOfFileByte::kMinusOne) {
+            // Reads from below the probes' finding down to the end.
+            size_t readAcross = reach == SeekReach::kFileBlocks ? PastTheBlockReach(bytes.size()) - expected + 4096 : 0;
+            EXPECT_LE(LengthProbeReads(host), 32u * 2 + 1 + readAcross + 3 * (readAcross / 4096 + 1));
+          }
           api->CloseAnim(anim);
         }
       }

@@ -40,7 +40,8 @@ std::vector<uint32_t> Expand(const Frame8& frame) {
 }
 
 // Every way the host may answer FRead and Seek, and each read answer with
-// seeks past the end failing as on AROS; FGetC gives -1 at the end.
+// seeks past the end as on AROS (failing, or reading other bytes as far as
+// the file's blocks reach on FFS); FGetC gives -1 at the end.
 std::vector<testhost::HostAnswers> EveryReadAndSeekAnswer() {
   using testhost::ReadAnswer;
   using testhost::SeekAnswer;
@@ -50,8 +51,9 @@ std::vector<testhost::HostAnswers> EveryReadAndSeekAnswer() {
     for (SeekAnswer seek : {SeekAnswer::kOldPosition, SeekAnswer::kZero, SeekAnswer::kMinusOne, SeekAnswer::kGarbage}) {
       all.push_back({read, seek, testhost::EndOfFileByte::kMinusOne});
     }
-    all.push_back({read, SeekAnswer::kOldPosition, testhost::EndOfFileByte::kMinusOne,
-                   testhost::SeekReach::kWithinTheFile});
+    for (testhost::SeekReach reach : {testhost::SeekReach::kWithinTheFile, testhost::SeekReach::kFileBlocks}) {
+      all.push_back({read, SeekAnswer::kOldPosition, testhost::EndOfFileByte::kMinusOne, reach});
+    }
   }
   return all;
 }

@@ -83,6 +83,61 @@ TEST_F(HostFilesTest, SeekWithinTheFileFailsPastTheEnd) {
   EXPECT_TRUE(host.Clean()) << host.Report();
 }
 
+// Under the FFS reach, as AROS's FFS handler was measured on a 102,400-byte
+// file (200 blocks: a header and two extension blocks, 216 blocks
+// addressed): a seek past the end succeeds up to 110,592 and fails beyond,
+// a read after it returns every byte asked for, the boot block's "DOS\1"
+// through a zero block pointer; reading from within the file meets the end
+// as anywhere.
+TEST_F(HostFilesTest, SeekPastTheEndWithinTheBlocksReadsOtherBytes) {
+  testhost::HostAnswers answers;
+  answers.reach = testhost::SeekReach::kFileBlocks;
+  host.SetAnswers(answers);
+  testhost::HostFiles::Bytes file(102400);
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 7 + 1);
+  host.AddFile("pattern", file);
+  bv::HostFile handle = dos.Open("pattern");
+  uint8_t buffer[10] = {};
+  EXPECT_EQ(dos.Seek(handle, 110592, bv::dos::kFromStart), 0);
+  EXPECT_EQ(dos.Seek(handle, 110593, bv::dos::kFromStart), -1);
+  EXPECT_EQ(host.Position(handle), 110592);
+  EXPECT_EQ(dos.Seek(handle, 102401, bv::dos::kFromStart), 110592);
+  EXPECT_EQ(dos.Read(handle, buffer, 10), 10);
+  EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 4), (std::vector<uint8_t>{0x4F, 0x53, 0x01, 0x00}));
+  EXPECT_EQ(host.Position(handle), 102411);
+
+  std::vector<uint8_t> large(1000);
+  dos.Seek(handle, 102300, bv::dos::kFromStart);
+  EXPECT_EQ(dos.Read(handle, large.data(), 1000), 100) << "a read from within stops at the end";
+  dos.Seek(handle, 102395, bv::dos::kFromStart);
+  EXPECT_EQ(dos.Read(handle, buffer, 10), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(dos.FGetC(handle), -1);
+  dos.Seek(handle, 102398, bv::dos::kFromStart);
+  EXPECT_EQ(dos.FGetC(handle), file[102398]);
+  EXPECT_EQ(dos.FGetC(handle), file[102399]);
+  EXPECT_EQ(dos.FGetC(handle), -1) << "FGetC reaching the end by reading";
+  dos.Seek(handle, 102400, bv::dos::kFromStart);
+  EXPECT_EQ(dos.FGetC(handle), -1) << "a seek to the end itself";
+  dos.Seek(handle, 102401, bv::dos::kFromStart);
+  EXPECT_EQ(dos.FGetC(handle), 0x4F) << "a byte past the end";
+
+  // FGetC from past the end goes on through its read-ahead, and through
+  // more while they start within the reach.
+  dos.Seek(handle, 110000, bv::dos::kFromStart);
+  int bytes = 0;
+  while (dos.FGetC(handle) != -1 && bytes < 100000) ++bytes;
+  EXPECT_EQ(bytes, testhost::kReadAhead);
+  dos.Close(handle);
+
+  // A file of one header block's reach: 72 blocks.
+  host.AddFile("short", testhost::HostFiles::Bytes(1000, 0x11));
+  handle = dos.Open("short");
+  EXPECT_EQ(dos.Seek(handle, 36864, bv::dos::kFromStart), 0);
+  EXPECT_EQ(dos.Seek(handle, 36865, bv::dos::kFromStart), -1);
+  dos.Close(handle);
+  EXPECT_TRUE(host.Clean()) << host.Report();
+}
+
 TEST_F(HostFilesTest, ReadAndFGetCStopAtTheEnd) {
   bv::HostFile file = dos.Open("ten");
   uint8_t buffer[16] = {};

@@ -1,7 +1,8 @@
 // Writes the FLIC files that the plug-in test inside AROS plays, beside the
 // samples and the writer's golden files: the hostile files, prefixed and
-// cut-short files, files with a chunk whose size points past the end of the
-// file, and a file larger than the AROS host's memory cap.
+// cut-short files (a.fli cut at many lengths), files with a chunk whose size
+// points past the end of the file, far or a little, and a file larger than
+// the AROS host's memory cap.
 // Usage: make_aros_files SAMPLES_DIR OUTDIR
 #include <cstdio>
 #include <cstring>
@@ -68,15 +69,42 @@ Bytes PastTheEnd(bool flc, bool prefix, size_t chunk) {
   return file.Serialize();
 }
 
+uint32_t Le32(const Bytes& file, size_t at) {
+  return uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 | uint32_t(file[at + 3]) << 24;
+}
+
+// Where chunk `chunk` (counted from the first after the header) starts; the
+// file's size when the file ends before it.
+size_t ChunkStart(const Bytes& file, int chunk) {
+  size_t at = kHeaderSize;
+  for (int i = 0; i < chunk && at + 4 <= file.size(); ++i) at += Le32(file, at);
+  return at + 4 <= file.size() ? at : file.size();
+}
+
 // a.fli with the size field of chunk `chunk` set past the end.
 Bytes PatchChunkSize(Bytes file, int chunk, uint32_t size) {
-  size_t at = kHeaderSize;
-  for (int i = 0; i < chunk && at + 4 <= file.size(); ++i)
-    at += uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 | uint32_t(file[at + 3]) << 24;
-  if (at + 4 > file.size()) return {};
+  size_t at = ChunkStart(file, chunk);
+  if (at == file.size()) return {};
   for (int b = 0; b < 4; ++b) file[at + b] = static_cast<uint8_t>(size >> (8 * b));
   return file;
 }
+
+// The file with chunk `chunk` claiming `beyond` bytes more than the file
+// holds from its start: on an FFS volume those bytes lie within what the
+// file's blocks reach, where a seek past the end succeeds.
+Bytes ClaimBeyondTheEnd(const Bytes& file, int chunk, uint32_t beyond) {
+  size_t at = ChunkStart(file, chunk);
+  if (at == file.size()) return {};
+  return PatchChunkSize(file, chunk, static_cast<uint32_t>(file.size() - at + beyond));
+}
+
+// Lengths a.fli is cut to: within the first chunks, below and above a
+// read-ahead's 4096 bytes, at and around FFS's block and block-table
+// boundaries (512 bytes, 72 blocks per header or extension block: 36,864
+// and 73,728 bytes), 51,090 (where a plug-in that trusts a seek past the end
+// on FFS finds one frame too many), at a multiple of 4096 below the end of
+// the second block table (53,249) and a byte short of the whole file.
+constexpr size_t kCuts[] = {300, 4000, 4200, 9000, 36864, 36865, 51090, 51200, 51201, 53249, 73727, 73729, 102179};
 
 }  // namespace
 
@@ -109,7 +137,13 @@ int main(int argc, char** argv) {
   // 40 pictures of 320 x 200: 2.5 MB, more than the 1 MiB the host grants.
   ok &= Write(out + "larger-than-cap.fli", PictureAnimation(false, false, 320, 200, 40).Serialize());
   Bytes a = Read(samples + "/a.fli");
-  if (!a.empty()) ok &= Write(out + "a-chunk10-past-end.fli", PatchChunkSize(a, 10, kPastTheEnd));
+  if (!a.empty()) {
+    ok &= Write(out + "a-chunk10-past-end.fli", PatchChunkSize(a, 10, kPastTheEnd));
+    ok &= Write(out + "a-last-claims-more.fli", ClaimBeyondTheEnd(a, 383, 1000));
+    ok &= Write(out + "a-chunk100-claims-more.fli", ClaimBeyondTheEnd(a, 100, 3000));
+    for (size_t cut : kCuts) ok &= Write(out + "a-cut-" + std::to_string(cut) + ".fli", Truncate(a, cut));
+  }
+  ok &= Write(out + "claims-more-mid.flc", ClaimBeyondTheEnd(flc, 5, 1500));
   if (!ok) std::fprintf(stderr, "make_aros_files: cannot write into %s\n", argv[2]);
   return ok ? 0 : 1;
 }

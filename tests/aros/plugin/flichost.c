@@ -32,6 +32,18 @@ struct Handle {
     int count, next;
 };
 
+/* The leading fields of the plug-in's own handle, as plugin/anim_handle.h
+   lays them out: read only to report the file length its open found. */
+struct PluginHandleView {
+    void *file;
+    LONG width, height, depth, nextFrame, frameCount, delay, isFlc;
+    void *pixels, *chunkBuf;
+    ULONG palette[256], framePalette[256];
+    ULONG chunkBufSize;
+    LONG firstChunk;
+    ULONG fileLength;
+};
+
 static struct PluginFunctions plugin;
 static IPTR hostInterface[HI_WORDS];
 
@@ -105,6 +117,7 @@ static int OpenHandle(FILE *out, const char *name, const char *file, struct Hand
         else
             fprintf(out, "depth=%ld", (long)info[AI_DEPTH]);
         fprintf(out, " delay_ms=%ld\n", (long)plugin.GetFrameDelay(h->anim));
+        fprintf(out, "length %s %lu\n", name, (unsigned long)((struct PluginHandleView *)h->anim)->fileLength);
     }
     return 1;
 }

@@ -219,18 +219,45 @@ def check_session(session, version):
     return [f"session: expected '{w}'" for w in want if w not in lines]
 
 
+def check_lengths(cases, session, problems, out):
+    """The file length each open found (flichost's "length" lines) must be the
+    file's size: a length beyond it would have the plug-in read bytes that are
+    not the file's. The lengths go to `out`, one line per file."""
+    found = {}
+    for line in session:
+        words = line.split()
+        if len(words) == 3 and words[0] == "length":
+            found[words[1]] = int(words[2])
+    lines = []
+    for case in cases:
+        if case["name"] not in found:
+            continue
+        size = os.path.getsize(case["path"])
+        length = found[case["name"]]
+        lines.append(f"{os.path.basename(case['path'])} size={size} length={length}")
+        if length != size:
+            problems.append(f"{case['name']}: the open found a length of {length} bytes, the file holds {size}")
+    if out:
+        with open(out, "w") as f:
+            f.write("\n".join(sorted(set(lines))) + "\n")
+    return len(set(lines))
+
+
 def check(args):
     with open(args.plan + ".json") as f:
         cases = json.load(f)
     version = (args.host_version, args.interface_version)
     by_case, session = parse_result(args.result)
     problems, notes = check_session(session, version), []
+    measured = check_lengths(cases, session, problems, args.lengths)
     frames = 0
     for case in cases:
         want = expected_lines(args.bvhost, reference_tool(args), case, version, problems)
         frames += len(want) - 1
         compare_case(case, want, by_case.get(case["name"], []), problems, notes)
     label = f"host {args.host_version}, interface {args.interface_version}"
+    if args.label:
+        label = f"{args.label}, {label}"
     pending = [n[len("PENDING "):] for n in notes if n.startswith("PENDING ")]
     for note in [n for n in notes if not n.startswith("PENDING ")][:10]:
         print(f"  note: {note}")
@@ -245,7 +272,8 @@ def check(args):
         for p in problems[:25]:
             print(f"  {p}")
         return 1
-    print(f"PASS plug-in on AROS ({label}): {len(cases)} cases, {frames} frame requests as the reference decoder's")
+    print(f"PASS plug-in on AROS ({label}): {len(cases)} cases, {frames} frame requests as the reference decoder's, "
+          f"the length of {measured} files found as they are")
     return 0
 
 
@@ -265,6 +293,8 @@ def main():
     c.add_argument("--result", required=True)
     c.add_argument("--host-version", required=True)
     c.add_argument("--interface-version", required=True)
+    c.add_argument("--label", help="names the run in the PASS and FAIL lines")
+    c.add_argument("--lengths", help="writes the file lengths the opens found here")
     args = parser.parse_args()
     if args.command == "plan":
         plan(args)

@@ -29,6 +29,10 @@ UNPACKED_RIGHTS = "----rwed"
 
 RELEASES = {
     "i386": {"archive": "flic-i386-aros", "drawer": "flic", "binary": "flic.bvp"},
+    # Native i386 AROS booted from a read-only CD: Brevanta's drawer, the
+    # archive and the results are on the FFS volume Work:, which the run
+    # formats first.
+    "i386-native": {"archive": "flic-i386-aros", "drawer": "flic", "binary": "flic.bvp", "volume": "Work:"},
     "x86_64": {"archive": "seglatch-x86_64-aros", "drawer": "Seglatch", "binary": "Seglatch"},
 }
 TOOLS = "SYS:T/release/C"
@@ -194,26 +198,45 @@ class Plan:
         target = copies[0].split()[-1]
         return target + self.release["binary"] if target.endswith((":", "/")) else target
 
-    def removal(self, readme, target):
+    def removal(self, readme, target, volume=""):
         blocks = readme.blocks("Removal")
         if not blocks:
             self.fail("the readme has no removal lines")
             return
-        self.step("remove", blocks[0][1] + [f"filecheck {target}"], [f"file {target} missing ## removed"])
+        self.step("remove", on_volume(blocks[0][1], volume) + [f"filecheck {target}"],
+                  [f"file {target} missing ## removed"])
 
     def installed_copy(self, target):
         local = os.path.join(self.unpacked, self.release["drawer"], self.release["binary"])
         return [crc_line(target, local) + " ## installed where the readme says"] if os.path.isfile(local) else []
 
 
+def on_volume(lines, volume):
+    """The readme's lines for a Brevanta whose drawer is on `volume`, not SYS:."""
+    return [l.replace("SYS:", volume) for l in lines] if volume else lines
+
+
+def prepare_volume(plan, volume):
+    """Formats the volume, shows it is FFS, puts the archive into its
+    Downloads drawer and makes Brevanta's drawer there."""
+    plan.step("volume", ["fmtdisk ATA0P0: Work FFS", "dostype Work:",
+                         "copyfiles SYS:T/release/Downloads Work:Downloads",
+                         f"copyfiles TO={volume}Applications/Brevanta/Plugins"],
+              [f"{volume} dostype 0x444F5301 DOS\\1 FFS ## the archive's volume is FFS",
+               f"copied {plan.release['archive']}.lha"])
+
+
 def plan_plugin(plan, readme, host):
+    volume = plan.release.get("volume", "")
     cds, install = plan.installed(readme)
+    install = on_volume(install, volume)
     target = plan.copy_target(install)
     plan.step("install", cds + install + [f"filecheck {target}"], plan.installed_copy(target))
     version = " ".join(host)
-    plan.step("play", [f"SYS:T/release/C/flichost {target} SYS:T/release/plan.txt SYS:T/release/out.res {version}",
+    results = f"{volume}out.res" if volume else "SYS:T/release/out.res"
+    plan.step("play", [f"SYS:T/release/C/flichost {target} SYS:T/release/plan.txt {results} {version}",
                        'Echo "flichost rc=$RC"'], ["flichost rc=0"])
-    plan.removal(readme, target)
+    plan.removal(readme, target, volume)
     return target
 
 
@@ -251,16 +274,20 @@ def main():
     readme = plan.readme()
     target = ""
     if readme:
+        if plan.release.get("volume"):
+            prepare_volume(plan, plan.release["volume"])
         plan.unpack(readme)
         plan.files(readme)
         plan.version(readme)
-        if arch == "i386":
+        if arch in ("i386", "i386-native"):
             target = plan_plugin(plan, readme, host)
         else:
             target = plan_seglatch(plan, readme)
         plan.step("end", [])
+    # The native runner sends the lines one by one and ends the system itself.
+    end = [] if plan.release.get("volume") else ["EndCLI"]
     with open(os.path.join(out, "run.script"), "w") as f:
-        f.write("\n".join(plan.script + ["EndCLI"]) + "\n")
+        f.write("\n".join(plan.script + end) + "\n")
     with open(os.path.join(out, "run.expect"), "w") as f:
         f.write("\n".join(plan.expect) + "\n")
     for problem in plan.problems:
