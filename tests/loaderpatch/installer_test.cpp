@@ -126,10 +126,13 @@ TEST_F(Installer, EachRunLeavesOneSmallBlockThatPassesLateCallsOn)
     for (size_t run = 0; run < blocks.size(); run++) {
         EXPECT_FALSE(blocks[run].freed);
         EXPECT_EQ(blocks[run].requirements, MEMF_PUBLIC | MEMF_EXECUTABLE);
-        EXPECT_EQ(blocks[run].size, 64u) << "as the readme states";
+        EXPECT_LE(blocks[run].size, 256u) << "as the readme states";
         uintptr_t stub = reinterpret_cast<uintptr_t>(stubs[run]);
         EXPECT_TRUE(stub >= blocks[run].address && stub < blocks[run].address + blocks[run].size)
             << "the vector held code in the block";
+        EXPECT_EQ(stub % CACHE_LINE, 0u) << "the code starts a cache line";
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(StubCount(stubs[run])) + CACHE_LINE, stub)
+            << "the count has the line before the code to itself";
         BPTR segments = reinterpret_cast<LoadSegFunction>(stubs[run])("Work:Apps/Game", DOSBase());
         EXPECT_EQ(LoadedPath(segments), "Work:Apps/Game") << "not routed once the command has ended";
         UnLoadSeg(DOSBase(), segments);
@@ -302,8 +305,7 @@ TEST_F(Installer, DrainWaitsOnlyForCallersInTheCommandsCode)
     first_inside.get_future().wait();
 
     command.Signal(SIGBREAKF_CTRL_C);
-    // The stub's first word, its routing function, lies 20 bytes before its code.
-    auto *routing = reinterpret_cast<APTR *>(static_cast<char *>(command.Replacement()) - 20);
+    APTR *routing = StubRouting(command.Replacement());
     for (int i = 0; i < 5000 && __atomic_load_n(routing, __ATOMIC_SEQ_CST) != nullptr; i++)
         std::this_thread::sleep_for(1ms);
     ASSERT_EQ(__atomic_load_n(routing, __ATOMIC_SEQ_CST), nullptr) << "the command did not clear its stub";

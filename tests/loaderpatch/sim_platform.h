@@ -24,6 +24,10 @@ struct SystemLoad {
     BPTR segments;
 };
 
+// Each block AllocMem hands out lies this far into a mapping of its own:
+// 16-aligned, as exec's blocks are on 64-bit x86, and never 32-aligned.
+const uintptr_t BLOCK_OFFSET = 16;
+
 // A block AllocMem handed out.
 struct Allocation {
     uintptr_t address;
