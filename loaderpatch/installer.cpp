@@ -8,8 +8,8 @@
 
 static const char FAILURE_MESSAGE[] = "Could not patch LoadSeg\n";
 const ULONG DRAIN_STEP_TICKS = 1;
-// How long callers may keep the command waiting before it says so: 3 s of
-// 50 ticks.
+// How long callers may keep the command waiting before it says so: 150
+// ticks of 1/50 s.
 const int DRAIN_NOTICE_STEPS = 150;
 
 static void SetSavedLoader(EntryStub *stub, LoadSegFunction loader)
@@ -20,8 +20,9 @@ static void SetSavedLoader(EntryStub *stub, LoadSegFunction loader)
 
 // Callers on other CPUs may enter the stub the moment the vector holds it,
 // and Forbid holds none of them, so the saved loader is set to the value the
-// exchange expects before each try; a try that finds the vector changed meanwhile starts again from what
-// it holds now. An empty vector is not patched at all.
+// exchange expects before each try; a try that finds the vector changed
+// meanwhile starts again from what it holds now. An empty vector is not
+// patched at all.
 static bool InstallPatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
 {
     bool installed = false;
@@ -65,12 +66,15 @@ static void SayWhyStillWaiting(int callers, Library *DOSBase)
 static void WaitForCallersToLeave(EntryStub *stub, Library *DOSBase)
 {
     MarkCommandLeft(stub);
-    for (int step = 0;; step++) {
+    int waited = 0;  // steps, counted up to the notice only
+    for (;;) {
         int callers = StubCallers(stub);
         if (callers == 0)
             return;
-        if (step == DRAIN_NOTICE_STEPS)
+        if (waited == DRAIN_NOTICE_STEPS)
             SayWhyStillWaiting(callers, DOSBase);
+        if (waited <= DRAIN_NOTICE_STEPS)
+            waited++;
         Delay(DRAIN_STEP_TICKS, DOSBase);
     }
 }
