@@ -65,7 +65,7 @@ def main():
     else:
         print("no QEMU monitor found")
         return
-    time.sleep(1)
+    # QEMU makes its CPU threads before its monitor listens.
     try:
         lines = info_cpus(path)
     except OSError as e:
