@@ -65,7 +65,8 @@ def main():
     else:
         print("no QEMU monitor found")
         return
-    # QEMU makes its CPU threads before its monitor listens.
+    # QEMU answers on its monitor only from its main loop on, once it has
+    # made its CPU threads.
     try:
         lines = info_cpus(path)
     except OSError as e:
