@@ -1,11 +1,10 @@
 /* cpuloop LOADERS SECONDS PLAIN ROUTED...
    Runs a loader process on each of the LOADERS CPUs after this one, calling
-   LoadSeg in a loop until Ctrl-C, for SECONDS at most. The loaders on the
-   first, third, ... CPU after this one load names: PLAIN must load as
-   itself, each ROUTED name as Vortan or as the system makes it, and
-   "RAM:cpuloop-none", which names no file, as nothing. The loaders on the
-   second, fourth, ... load a null name, which the system loader refuses at
-   once: such a call reaches the replacement's call of the saved loader
+   LoadSeg in a loop until Ctrl-C, for SECONDS at most. The loader on the
+   first CPU after this one loads names: PLAIN must load as itself, each
+   ROUTED name as Vortan or as the system makes it, and "RAM:cpuloop-none",
+   which names no file, as nothing. The others load a null name, which the
+   system loader refuses at once: such a call reaches the replacement's call of the saved loader
    within a few instructions of entering the vector, the closest a caller
    comes to a patch being installed. Each process is pinned to its CPU: an
    exec task created with TASKTAG_AFFINITY creates it, and a new task runs
@@ -196,7 +195,7 @@ int main(int argc, char **argv)
         cpus = MAX_CPUS;
     for (i = 1; i <= atoi(argv[1]) && i < (int)cpus; i++) {
         cpu = (self + i) % cpus;
-        if (StartLoader(&loaders[count], cpu, i % 2 == 0))
+        if (StartLoader(&loaders[count], cpu, i > 1))
             count++;
     }
     printf("cpuloop: %lu CPUs, this one %lu, %d loaders, sum=%llu\n", (unsigned long)cpus, (unsigned long)self, count,

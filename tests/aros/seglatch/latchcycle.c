@@ -1,8 +1,10 @@
 /* latchcycle PROGRAM CYCLES
    Starts PROGRAM (Seglatch) CYCLES times in a row as a process of its own on
-   this CPU, gives it 0 to 2 ticks and sends it Ctrl-C (again each tick until
-   it ends), so it installs and removes its patch far more often than a
-   shell script could while programs on other CPUs load. The process unloads
+   this CPU and sends it Ctrl-C (again each tick until it ends), at once in
+   three runs of four and after 2 ticks in the fourth, so it installs and
+   removes its patch far more often than a shell script could while
+   programs on other CPUs load, and still routes loads for a while in some
+   runs. The process unloads
    its segments itself at its end, through dos.library's UnLoadSeg. Prints
    how many runs ended with 0. */
 #include <dos/dos.h>
@@ -64,7 +66,8 @@ int main(int argc, char **argv)
             printf("latchcycle: cycle %d: no process\n", cycle);
             break;
         }
-        Delay(cycle % 3);
+        if (cycle % 4 == 3)
+            Delay(2);
         if (!BreakUntilEnded(process)) {
             printf("latchcycle: cycle %d: still runs %d ticks after Ctrl-C\n", cycle, END_TICKS);
             break;
