@@ -4,9 +4,9 @@
    first CPU after this one loads names: PLAIN must load as itself, each
    ROUTED name as Vortan or as the system makes it, and "RAM:cpuloop-none",
    which names no file, as nothing. The others load a null name, which the
-   system loader refuses at once: such a call reaches the replacement's call of the saved loader
-   within a few instructions of entering the vector, the closest a caller
-   comes to a patch being installed. Each process is pinned to its CPU: an
+   system loader refuses at once: such a call reaches the replacement's call
+   of the saved loader within a few instructions of entering the vector, the
+   closest a caller comes to a patch being installed. Each process is pinned to its CPU: an
    exec task created with TASKTAG_AFFINITY creates it, and a new task runs
    on the CPU of the task that creates it. Every call goes through the
    function the loader read from vector 25, as LoadSeg does.
