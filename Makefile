@@ -27,17 +27,22 @@ endif
 # no second write into a closed pipe.
 help:
 	@printf '%s\n' \
-	  "make demo    build flic.bvp and bvhost only, make a demo animation and show it ($(BUILD)/demo/)" \
-	  "make test    build everything and run every test, a line per group as it starts and ends" \
-	  "             (fresh clone, JOBS=4: about 3 1/2 minutes of building, 1 1/2 of tests, 2 inside AROS)" \
-	  "make aros    build (or find cached) the AROS systems the AROS tests run in (../shared/aros)" \
+	  "make demo    build flic.bvp and bvhost, make a demo animation and show it" \
+	  "             (in $(BUILD)/demo/)" \
+	  "make test    build everything and run every test, a line per group of tests" \
+	  "             (fresh clone, JOBS=4: about 3 1/2 minutes of building," \
+	  "             1 1/2 of tests, 2 inside AROS)" \
+	  "make aros    build (or find cached) the AROS systems the AROS tests run in" \
+	  "             (with the kit in ../shared/aros)" \
 	  "make dist UPLOADER=\"you@example.org (Your Name)\"" \
 	  "             build everything and pack the Aminet archives into dist/" \
-	  "make deps    install the Debian packages the build needs (apt-get, as root or through sudo)" \
+	  "make deps    install the Debian packages the build needs (apt-get, as root" \
+	  "             or through sudo)" \
 	  "make clean   remove $(BUILD)/, everything the build made" \
-	  "make distclean  remove $(BUILD)/ and dist/, the release archives and their readmes" \
+	  "make distclean  remove $(BUILD)/ and dist/, the release archives and readmes" \
 	  "make help    this list" \
-	  "Options: V=1 shows the compiler's lines, JOBS=N runs N jobs at once (default $(JOBS))."
+	  "Options: V=1 shows the compiler's lines, JOBS=N runs N jobs at once" \
+	  "(default $(JOBS))."
 
 deps:
 	@scripts/install-deps
@@ -95,16 +100,16 @@ aros_tests = aros_status=0; \
   [ $$aros_status -eq 0 ]
 
 # A line as each group of tests starts and ends, the output of those that
-# fail, and at the end the tests that skipped themselves, from the JUnit file
-# that keeps every test's output (ctest -N rewrites LastTest.log). The first `ctest -N` lists the tests once on its own: the
-# GoogleTest suites write their test lists at the first listing, and two
-# ctest runs writing them at once (the run and test-progress's listing) could
-# lose a suite's tests.
+# fail, and at the end the tests that skipped themselves, from CTest's
+# LastTest.log, which keeps every test's whole output. The tests are listed
+# once before the run, into ctest-list.txt, which test-progress reads: a
+# `ctest -N` during the run would rewrite LastTest.log, and the GoogleTest
+# suites write their test lists at the first listing.
 test: build
-	@cd $(BUILD) && rm -f ctest-junit.xml && ctest -N >/dev/null && { ctest --output-on-failure --output-junit ctest-junit.xml -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress . || echo 1 >ctest.status; \
+	@cd $(BUILD) && rm -f Testing/Temporary/LastTest.log && ctest -N >ctest-list.txt && { ctest --output-on-failure -j $(JOBS); echo $$? >ctest.status; } | $(CURDIR)/scripts/test-progress . || echo 1 >ctest.status; \
 	  status=$$(cat ctest.status); \
 	  [ -d "$(SAMPLES)" ] || echo "make: $(SAMPLES) is missing: the tests that read real FLIC files from it were skipped"; \
-	  $(CURDIR)/scripts/test-skips ctest-junit.xml; \
+	  $(CURDIR)/scripts/test-skips Testing/Temporary/LastTest.log; \
 	  $(aros_tests) || status=1; \
 	  exit $$status
 

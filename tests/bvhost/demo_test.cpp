@@ -62,6 +62,8 @@ TEST(DemoScript, PlainMakeListsTheTargets) {
     EXPECT_NE(plain.out.find(target), std::string::npos) << target << " in:\n" << plain.out;
   }
   EXPECT_EQ(plain.out.find("Entering directory"), std::string::npos);
+  std::istringstream lines(plain.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 // make test's filter of CTest's output over a build folder of its own that
@@ -117,6 +119,46 @@ TEST(DemoScript, TestProgressFailsARunThatLostTests) {
       RunTestProgress(scratch, kRunOfSix, std::string(kSixTests) + "add_test(loaderpatch.Installer.Refuses true)\n");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("\nmake: only 6 of the 7 tests listed ran\n"), std::string::npos) << result.out;
+}
+
+// A build set up for AROS cross compilers that are not there stops at once
+// and says where they come from.
+TEST(DemoScript, MissingCrossCompilersStopTheSetUp) {
+  ScratchDir scratch;
+  RunSettings withoutThem;
+  withoutThem.environment = {"PATH=/usr/bin:/bin"};
+  RunResult setUp = RunProgram({"/usr/bin/cmake", "-S", REPO_DIR, "-B", scratch / "build",
+                                "-DCMAKE_TOOLCHAIN_FILE=" REPO_DIR "/cmake/aros-cross.cmake"},
+                               withoutThem);
+  EXPECT_NE(setUp.exitCode, 0);
+  EXPECT_NE(setUp.err.find("i386-aros-g++ is not found on PATH"), std::string::npos) << setUp.err;
+  EXPECT_NE(setUp.err.find("`make aros` builds"), std::string::npos) << setUp.err;
+}
+
+// The tests that skipped themselves are all named, however much a suite
+// printed before them, and samples_missing_skips is left out.
+TEST(DemoScript, TestSkipsNamesEverySkipWithItsReason) {
+  ScratchDir scratch;
+  auto block = [](const std::string& test, const std::string& output) {
+    return "1/3 Test: " + test + "\nCommand: \"x\"\nOutput:\n----------\n" + output +
+           "<end of output>\nTest time =   0.01 sec\nTest Passed.\n";
+  };
+  auto skip = [](const std::string& name, const std::string& reason) {
+    return "[ RUN      ] " + name + "\nfile.cpp:12: Skipped\n" + reason + "\n\n[  SKIPPED ] " + name + " (0 ms)\n";
+  };
+  std::string chatter;
+  for (int i = 0; i < 200; ++i) chatter += "[ RUN      ] Long.Test" + std::to_string(i) + "\n[       OK ] Long.Test (0 ms)\n";
+  std::string log = "Start testing: Jan 01 00:00 UTC\n" +
+                    block("suite_a", chatter + skip("A.One", "no samples") + chatter + skip("A.Two", "needs SSE2")) +
+                    block("suite_b", skip("B.Three", "no samples")) +
+                    block("samples_missing_skips", skip("C.Four", "no samples")) + "End testing: Jan 01 00:00 UTC\n";
+  std::string path = scratch.Write("LastTest.log", std::vector<uint8_t>(log.begin(), log.end()));
+  RunResult result = RunProgram({REPO_DIR "/scripts/test-skips", path});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "make: 3 tests were skipped:\n"
+            "make:   no samples: A.One (suite_a), B.Three (suite_b)\n"
+            "make:   needs SSE2: A.Two (suite_a)\n");
 }
 
 }  // namespace

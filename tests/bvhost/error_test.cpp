@@ -51,31 +51,59 @@ TEST(Errors, InputModuleAndUsage) {
       {"module not ELF", {"info", "--module", garbage, small}, 5, "cannot load module: " + garbage + ": "},
       {"no command", {}, 2, "no command given (see bvhost --help)"},
       {"unknown command", {"play", small}, 2, "unknown command 'play' (see bvhost --help)"},
-      {"unknown option", {"info", small, "--fast"}, 2,
-       "The following argument was not expected: --fast (see bvhost info --help)"},
+      {"unknown option", {"info", small, "--fast"}, 2, "bvhost: info takes no option --fast (see bvhost info --help)"},
       {"unknown short option", {"sheet", small, scratch / "s.png", "-x"}, 2,
-       "not expected: -x (see bvhost sheet --help)"},
-      {"unknown option, no command", {"--fast"}, 2, "not expected: --fast (see bvhost --help)"},
-      {"option of another command", {"dump", small, "--columns", "3"}, 2, "--columns (see bvhost dump --help)"},
-      {"command option before the command", {"--8bit", "dump", small}, 2, "not expected: --8bit"},
+       "bvhost: sheet takes no option -x (see bvhost sheet --help)"},
+      {"unknown option, no command", {"--fast"}, 2, "bvhost: unknown option --fast (see bvhost --help)"},
+      {"option of another command", {"dump", small, "--columns", "3"}, 2,
+       "bvhost: dump takes no option --columns (see bvhost dump --help)"},
+      {"command option before the command", {"--8bit", "dump", small}, 2, "unknown option --8bit"},
       {"operand missing", {"frames", small}, 2, "OUTDIR is required (see bvhost frames --help)"},
       {"operand too many", {"gif", small, scratch / "a.gif", "extra"}, 2,
-       "The following argument was not expected: extra (see bvhost gif --help)"},
+       "bvhost: one operand too many: extra (see bvhost gif --help)"},
       {"negative first", {"frames", small, scratch / "out", "--first", "-1"}, 2,
-       "--first: Value -1 not in range 0 to 65535"},
-      {"count zero", {"dump", small, "--count", "0"}, 2, "--count: Value 0 not in range 1 to 65536"},
-      {"columns not a number", {"sheet", small, scratch / "s.png", "--columns", "x"}, 2, "--columns: Value x not in"},
+       "--first: '-1' is not from 0 to 65535"},
+      {"count zero", {"dump", small, "--count", "0"}, 2, "--count: '0' is not from 1 to 65536"},
+      {"columns not a number", {"sheet", small, scratch / "s.png", "--columns", "1.5"}, 2,
+       "--columns: '1.5' is not an integer"},
+      {"limit not an integer", {"info", small, "--memory-limit", "1e6"}, 2, "--memory-limit: '1e6' is not an integer"},
+      {"interface not a number", {"info", small, "--interface-version", "abc"}, 2,
+       "bvhost: --interface-version: 'abc' is not an integer (see bvhost info --help)"},
       {"scale zero", {"sheet", small, scratch / "s.png", "--scale", "0"}, 2, "--scale: '0' is not"},
       {"bad list", {"dump", small, "--order", "1-x"}, 2, "--order: '1-x' is not"},
       {"order with first", {"gif", small, scratch / "a.gif", "--order", "1", "--first", "0"}, 2,
-       "--order excludes --first"},
+       "bvhost: --order and --first do not go together (see bvhost gif --help)"},
       {"bad host version", {"info", small, "--host-version", "10"}, 2, "MAJOR.MINOR"},
       {"seconds zero", {"bench", small, "--seconds", "0"}, 2, "--seconds: '0' is not a number of seconds above 0"},
-      {"value missing", {"bench", small, "--seconds"}, 2, "--seconds: 1 required S missing"},
+      {"value missing", {"bench", small, "--seconds"}, 2, "bvhost: --seconds needs a value (see bvhost bench --help)"},
       {"help on two commands", {"help", "info", "gif"}, 2, "help takes one command name"},
       {"help on an unknown command", {"help", "play"}, 2, "unknown command 'play'"},
+      {"--help on an unknown command", {"--help", "play"}, 2, "unknown command 'play'"},
   };
   for (const ErrorCase& c : cases) ExpectFailure(c, scratch);
+}
+
+// A sheet too large says what makes it smaller: fewer columns only where
+// there is more than one.
+TEST(Errors, TooLargeSheetSaysWhatMakesItSmaller) {
+  ScratchDir scratch;
+  flicwriter::Animation animation;
+  animation.width = 400;
+  animation.height = 300;
+  animation.isFlc = true;
+  animation.speed = 40;
+  for (int f = 0; f < 2; ++f) {
+    animation.frames.push_back(flicwriter::Bytes(400 * 300, static_cast<uint8_t>(f + 1)));
+    animation.palettes.push_back(flicwriter::Palette{});
+  }
+  std::string file = scratch.Write("big.flc", flicwriter::EncodeAnimation(animation).Serialize());
+  RunResult one = RunBvhost({"sheet", file, scratch / "one.png", "--count", "1", "--scale", "64"});
+  EXPECT_EQ(one.exitCode, 2);
+  EXPECT_NE(one.err.find("pixels; make it smaller with --scale 1/K\n"), std::string::npos) << one.err;
+  RunResult two = RunBvhost({"sheet", file, scratch / "two.png", "--scale", "64"});
+  EXPECT_EQ(two.exitCode, 2);
+  EXPECT_NE(two.err.find("pixels; make it smaller with --scale 1/K or fewer --columns\n"), std::string::npos)
+      << two.err;
 }
 
 // Files the plug-in refuses whatever it does with files cut short inside
@@ -170,8 +198,8 @@ TEST(Errors, DashReadsStandardInputWhenItIsAFile) {
     const char* input;
     std::string err;
   } refused[] = {
-      {"</dev/null", "bvhost: cannot read standard input: it is not a regular file, and the plug-in seeks in its "
-                     "files; " + fix},
+      {"</dev/null", "bvhost: cannot read standard input: it is a device, not a file or a pipe, and the plug-in "
+                     "reads animation files; give the file's name\n"},
   };
   RunSettings terminal;
   terminal.stderrTerminal = terminal.stdinTerminal = true;
@@ -190,6 +218,15 @@ TEST(Errors, DashReadsStandardInputWhenItIsAFile) {
     EXPECT_EQ(result.err, c.err) << c.input;
     EXPECT_EQ(result.out, "") << c.input;
   }
+  // Standard input is named so, not by the path it is read through.
+  RunResult piped = RunProgram({"/bin/sh", "-c", "printf 'gag-file' | exec '" BVHOST_PATH "' info -"});
+  EXPECT_EQ(piped.exitCode, 4);
+  EXPECT_EQ(piped.err, "bvhost: standard input is not a FLIC file: bytes 4 and 5 hold 0x6966, where FLI files "
+                       "have 0xAF11 and FLC files 0xAF12\n");
+  // frames writes a folder of files: standard output cannot take them.
+  RunResult dash = RunBvhost({"frames", small, "-"});
+  EXPECT_EQ(dash.exitCode, 2);
+  EXPECT_NE(dash.err.find("which standard output cannot be"), std::string::npos) << dash.err;
 }
 
 TEST(Errors, UnwritableOutputs) {
@@ -338,6 +375,12 @@ TEST(Help, PagesListWhatTheParserTakes) {
     EXPECT_EQ(page.exitCode, 0) << command;
     EXPECT_NE(page.out.find("usage: bvhost " + command + " [OPTIONS] FILE"), std::string::npos) << page.out;
     EXPECT_EQ(RunBvhost({"help", command}).out, page.out) << command;
+    EXPECT_EQ(RunBvhost({"--help", command}).out, page.out) << command;
+    EXPECT_EQ(RunBvhost({"-h", command}).out, page.out) << command;
+    // bvhost's own words only: no CLI11 type tags or lists of exclusions.
+    for (const char* word : {":INT", ":FLOAT", "Excludes", " in ["}) {
+      EXPECT_EQ(page.out.find(word), std::string::npos) << command << ": " << word;
+    }
     EXPECT_EQ(RunBvhost({command, "-h"}).out, page.out) << command;
     expectNarrow(page.out, command);
     EXPECT_EQ(Listed(page.out, "Host options"), hostOptions) << command;
@@ -374,6 +417,18 @@ TEST(Help, VersionNamesBvhostAndTheModule) {
     RunResult result = RunBvhost({flag});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "bvhost 1.2\nmodule " BUILD_DIR "/flic.bvp: flic.bvp 1.2 (18.05.23) [AROS]\n");
+  }
+  ScratchDir scratch;
+  std::string copy = scratch.Write("other.bvp", ReadBytes(BUILD_DIR "/flic.bvp"));
+  RunResult named = RunBvhost({"--module", copy, "-V"});
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out, "bvhost 1.2\nmodule " + copy + ": flic.bvp 1.2 (18.05.23) [AROS]\n");
+  std::string garbage = scratch.Write("garbage.bvp", {'n', 'o', 't', ' ', 'E', 'L', 'F'});
+  for (const std::string& module : {scratch / "none.bvp", garbage}) {
+    RunResult failed = RunBvhost({"--module", module, "--version"});
+    EXPECT_EQ(failed.exitCode, 5) << module;
+    EXPECT_EQ(failed.out, "bvhost 1.2\n") << module;
+    EXPECT_NE(failed.err.find("bvhost: cannot load module: "), std::string::npos) << failed.err;
   }
 }
 

@@ -1,6 +1,6 @@
 // What bvhost does with the files around it, as a user meets it: a replaced
 // output keeps its mode and owner, a write-protected one is refused and left
-// alone, links that lead nowhere are named, a pipe is taken as input through
+// alone, a writable one in a read-only folder is written in place, links that lead nowhere are named, a pipe is taken as input through
 // a copy in TMPDIR that never outlives the process, and a file that opens
 // with fewer frames than its header says gets one note from every command.
 #include <gtest/gtest.h>
@@ -121,6 +121,46 @@ TEST(Files, ReplacedOutputsKeepModeAndOwnerAndWriteProtectionHolds) {
        [&](const std::string& label) { EXPECT_TRUE(S_ISLNK(Stat(scratch / "loop-a").st_mode)) << label; }},
   };
   for (const FileCase& c : cases) RunCase(c);
+}
+
+// Permissions as a user without root's powers meets them: root runs bvhost
+// as nobody (65534), owning the files, so that the modes count.
+TEST(Files, PermissionsAreTheUsersAsCpMeetsThem) {
+  ScratchDir scratch;
+  const bool root = geteuid() == 0;
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+  std::string small = WriteSmall(scratch, "small.flc");
+  ASSERT_EQ(RunBvhost({"gif", small, scratch / "made.gif"}).exitCode, 0);
+  const std::vector<uint8_t> gif = ReadBytes(scratch / "made.gif"), old = {1, 2, 3};
+  ASSERT_EQ(mkdir((scratch / "rodir").c_str(), 0755), 0);
+  std::string inReadOnly = scratch.Write("rodir/open.gif", old);
+  std::string notMine = scratch.Write("not-mine.gif", old);  // the owner may only read it; the group may write
+  for (const std::string& path : {scratch / "rodir", inReadOnly, notMine, scratch.path()}) {
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+    }
+  }
+  ASSERT_EQ(chmod(inReadOnly.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(notMine.c_str(), 0464), 0);
+  ASSERT_EQ(chmod((scratch / "rodir").c_str(), 0555), 0);
+  // Copies nobody can reach wherever the build lies (/root is 0700).
+  std::string bvhost = scratch.Write("bvhost", ReadBytes(BVHOST_PATH));
+  scratch.Write("flic.bvp", ReadBytes(BUILD_DIR "/flic.bvp"));
+  ASSERT_EQ(chmod(bvhost.c_str(), 0755), 0);
+  auto asUser = [&](const std::string& out) {
+    std::vector<std::string> argv{bvhost, "gif", small, out};
+    if (root) argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    return RunProgram(argv);
+  };
+  RunResult inPlace = asUser(inReadOnly);
+  EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err;
+  EXPECT_TRUE(ReadBytes(inReadOnly) == gif) << "a writable file in a read-only folder is written in place";
+  EXPECT_EQ(scratch.Entries("rodir"), std::set<std::string>{"rodir/open.gif"});
+  RunResult denied = asUser(notMine);
+  EXPECT_EQ(denied.exitCode, 7);
+  EXPECT_EQ(denied.err, "bvhost: cannot write to " + notMine + ": Permission denied\n");
+  EXPECT_TRUE(ReadBytes(notMine) == old);
+  chmod((scratch / "rodir").c_str(), 0755);  // so that the scratch folder can go
 }
 
 TEST(Files, PipedInputIsCopiedToTmpdirAndNeverLeftThere) {

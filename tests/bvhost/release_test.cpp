@@ -392,6 +392,8 @@ TEST(DistUploader, RefusesAMissingOrMalformedUploaderBeforeWritingAnything) {
       {"Some One <someone@example.org>", "not an email address with the name in parentheses"},
       {"someone@example.org (Some One)\nShort: x", "not an email address with the name in parentheses"},
       {"someone@example.org (A name so long that the readme line passes seventy-eight)", "longer than 64"},
+      {"someone@example.org (\xE6\x9D\x8E \xE5\xB0\x8F\xE9\xBE\x99)", "characters that Latin-1"},  // Han letters
+      {"someone@example.org (Jos\xE9)", "or is not UTF-8"},  // Latin-1 already: which it was is not known
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.uploader);
@@ -401,6 +403,19 @@ TEST(DistUploader, RefusesAMissingOrMalformedUploaderBeforeWritingAnything) {
     EXPECT_NE(made.err.find(c.message), std::string::npos) << made.err;
     EXPECT_EQ(made.out, "");
     EXPECT_TRUE(scratch.Entries("").empty()) << "something was written";
+  }
+}
+
+// Aminet readmes are Latin-1: a UTF-8 name is written in it.
+TEST(DistUploader, WritesTheUploaderInLatin1) {
+  ScratchDir scratch;
+  RunResult made = RunProgram({kRepo + "/scripts/dist", kBuild},
+                              WithUploader(scratch / "dist", "jose@example.org (Jos\xC3\xA9 M\xC3\xBCller)"));
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  for (const char* readme : {"dist/flic-i386-aros.readme", "dist/seglatch-x86_64-aros.readme"}) {
+    std::vector<uint8_t> bytes = ReadBytes(scratch / readme);
+    std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Uploader:     jose@example.org (Jos\xE9 M\xFCller)\n"), std::string::npos) << readme;
   }
 }
 

@@ -82,6 +82,9 @@ Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& 
   if (resolved.loop) return Failed(path, ELOOP);
   Status replaceable = CheckReplaceable(target);
   if (!replaceable.ok()) return replaceable;
+  // A file the user may write in a folder they may not: written in place,
+  // as cp does, which is not atomic.
+  if (resolved.exists && !CanMakeFilesIn(DirectoryOf(target))) return WriteInPlace(path, target, bytes);
   std::string temporary = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return Failed(path, errno);

@@ -33,6 +33,10 @@ Status WriteFrame(OpenAnimation& animation, const Options& options, int32_t inde
 Status RunFrames(const Options& options) {
   const std::string& file = options.input;
   const std::string& directory = options.output;
+  if (directory == "-") {
+    return Status::Fail(kExitUsage, "frames writes one PNG file per frame into a folder, which standard output "
+                                    "cannot be; name the folder (./- for one named -)");
+  }
   Status status = CheckReadable(file);
   if (status.ok()) status = CheckOutputDirectory(directory);
   Playback playback;

@@ -22,10 +22,13 @@ const char kIntroduction[] =
 const char kFiles[] =
     "FILE - reads standard input; a pipe is first copied to a file in TMPDIR\n"
     "that never outlives bvhost. Output files are replaced whole through a\n"
-    "temporary file, keeping their mode and owner; a write-protected file is\n"
-    "refused. A symbolic link's target is replaced in its folder; devices and\n"
-    "pipes (/dev/null, /dev/stdout) are written in place. A directory or the\n"
-    "input file itself is refused as output. A file that holds fewer frames\n"
+    "temporary file, keeping their mode and owner; a file the user may not\n"
+    "write, or whose mode lets no one write it, is refused. A writable file in\n"
+    "a folder the user may not write to is written in place, as cp does, which\n"
+    "is not atomic: a failed write leaves it cut short. A symbolic link's\n"
+    "target is replaced in its folder; devices and pipes (/dev/null,\n"
+    "/dev/stdout) are written in place. A directory or the input file itself\n"
+    "is refused as output. A file that holds fewer frames\n"
     "than its header says opens with those it holds, with a note on standard\n"
     "error.\n";
 
@@ -59,11 +62,12 @@ void AddHostOptions(CLI::App* app, Options* o) {
       ->check(HostVersion());
   app->add_option("--interface-version", o->interfaceVersion,
                   "HostInterface version (default 9); 8 or less\ngets no depth and no palette pointer")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(IntegerFrom(INT32_MIN, INT32_MAX));
   app->add_option("--memory-limit", o->memoryLimit,
                   "refuse every single allocation above BYTES,\nas a host short of memory does (default: none)")
       ->type_name("BYTES")
-      ->check(CLI::Range(1, INT32_MAX));
+      ->check(IntegerFrom(1, INT32_MAX));
   // Acted on as it is read, before the operands are checked; the options
   // before it on the command line are taken.
   app->add_flag_callback(
@@ -78,13 +82,13 @@ void AddFrameChoice(CLI::App* app, Options* o) {
                                                             "(default: every frame in order)")
                            ->type_name("LIST")
                            ->check(FrameList());
-  app->add_option("--first", s.first, "shorthand: frames from N on (default 0)")
+  app->add_option("--first", s.first, "shorthand: frames from N on (default 0);\nnot with --order")
       ->type_name("N")
-      ->check(CLI::Range(0, kLargestFrameNumber))
+      ->check(IntegerFrom(0, kLargestFrameNumber))
       ->excludes(order);
-  app->add_option("--count", s.count, "shorthand: only N frames (default: to the last)")
+  app->add_option("--count", s.count, "shorthand: only N frames (default: to the\nlast); not with --order")
       ->type_name("N")
-      ->check(CLI::Range(1, kLargestFrameNumber + 1))
+      ->check(IntegerFrom(1, kLargestFrameNumber + 1))
       ->excludes(order);
 }
 
@@ -129,7 +133,7 @@ void DefineCommands(CLI::App* app, Options* o) {
   sheet->add_option("OUT.png", o->output, "the sheet to write; - for standard output")->required();
   sheet->add_option("--columns", o->columns, "cells per row (default: a roughly square sheet)")
       ->type_name("N")
-      ->check(CLI::Range(1, kLargestColumns));
+      ->check(IntegerFrom(1, kLargestColumns));
   sheet->add_option_function<std::string>(
            "--scale", [o](const std::string& v) { ParseScale(v, &o->scale); },
            "magnify each cell K times, or reduce it\nwith 1/K (default 1)")
@@ -137,11 +141,12 @@ void DefineCommands(CLI::App* app, Options* o) {
       ->check(ScaleFactor());
 
   CLI::App* gif = AddCommand(app, o, "gif", RunGif, "write the animation as a looping animated GIF",
-                             "Writes the frames as the plug-in delivers them in 8-bit form: each frame's\n"
-                             "indices with its own palette as the local colour table, the delay of\n"
-                             "GetFrameDelay rounded to hundredths of a second, looping for ever. Browsers\n"
-                             "play delays below 2 hundredths as 10, so the GIF gets at least 2 (20 ms);\n"
-                             "a warning says so when the GIF plays 10 % or more slower or faster.\n"
+                             "Writes the frames as the plug-in delivers them in 8-bit form, no pixel\n"
+                             "changed, with the delay of GetFrameDelay rounded to hundredths of a second,\n"
+                             "looping for ever. Each frame is stored as the rectangle that changed, in the\n"
+                             "form that encodes smallest; a frame like the one before lengthens its delay.\n"
+                             "Browsers play delays below 2 hundredths as 10, so the GIF gets at least 2\n"
+                             "(20 ms); a warning says so when the GIF plays 10 % or more slower or faster.\n"
                              "OUT.gif - writes the GIF to standard output, which must not be a terminal.\n");
   gif->add_option("OUT.gif", o->output, "the GIF to write; - for standard output")->required();
 
@@ -163,11 +168,21 @@ void DefineCommands(CLI::App* app, Options* o) {
   for (CLI::App* command : app->get_subcommands({})) AddHostOptions(command, o);
 }
 
+// CLI11's formatter without its "Excludes:" lists: the option's text says
+// which options go together.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_type_size() == 0 || option->get_type_name().empty()) return std::string();
+    return " " + option->get_type_name();
+  }
+};
+
 struct CommandLine {
   CLI::App app{kIntroduction, "bvhost"};
 
   explicit CommandLine(Options* o) {
-    auto format = std::make_shared<CLI::Formatter>();
+    auto format = std::make_shared<HelpFormatter>();
     app.formatter(format);
     format->column_width(32);
     format->label("Usage", "usage");
@@ -210,19 +225,85 @@ std::string OneLine(std::string message) {
   return message;
 }
 
-// "help COMMAND" asks for "COMMAND --help"; a first word that is neither an
-// option nor a command is refused.
+// What follows "PREFIX" in CLI11's message, split into words.
+std::vector<std::string> WordsAfter(const std::string& message, const std::string& prefix) {
+  std::vector<std::string> words;
+  size_t at = message.find(prefix);
+  if (at == std::string::npos) return words;
+  std::string rest = message.substr(at + prefix.size());
+  for (size_t start = 0, end; start < rest.size(); start = end + 1) {
+    end = rest.find(' ', start);
+    if (end == std::string::npos) end = rest.size();
+    if (end > start) words.push_back(rest.substr(start, end - start));
+  }
+  return words;
+}
+
+// CLI11's messages in bvhost's words, where they are its own.
+std::string Explain(const CLI::ParseError& error, const CLI::App* command, const std::vector<std::string>& words) {
+  const std::string message = OneLine(error.what());
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    // CLI11 read the words last first, and names them so.
+    std::vector<std::string> extras = WordsAfter(message, ": ");
+    std::reverse(extras.begin(), extras.end());
+    std::string list;
+    for (const std::string& word : extras) list += (list.empty() ? "" : " ") + word;
+    bool option = !extras.empty() && extras.front().size() > 1 && extras.front()[0] == '-';
+    if (!option) return "one operand too many: " + list;
+    bool beforeCommand = command != nullptr && std::find(words.begin(), words.end(), extras.front()) <
+                                                   std::find(words.begin(), words.end(), command->get_name());
+    if (command == nullptr) return "unknown option " + extras.front();
+    if (beforeCommand) return "unknown option " + extras.front() + " before the command";
+    return command->get_name() + " takes no option " + extras.front();
+  }
+  if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+    std::vector<std::string> names = WordsAfter(message, "");
+    if (names.size() == 3) return names[0] + " and " + names[2] + " do not go together";
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    size_t colon = message.find(':');
+    if (colon != std::string::npos) return message.substr(0, colon) + " needs a value";
+  }
+  return message;
+}
+
+bool IsCommand(const CLI::App& app, const std::string& word) {
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->get_name() == word) return true;
+  }
+  return false;
+}
+
+// "help COMMAND", "--help COMMAND" and "-h COMMAND" ask for "COMMAND
+// --help"; a first word that is neither an option nor a command is refused.
 Status ReadHelpAndCommand(const CLI::App& app, std::vector<std::string>* words) {
-  if (!words->empty() && words->front() == "help") {
-    if (words->size() > 2) return Status::Fail(kExitUsage, "help takes one command name");
-    words->erase(words->begin());
-    words->push_back("--help");
+  if (!words->empty() && (words->front() == "help" || words->front() == "--help" || words->front() == "-h")) {
+    if (words->front() == "help" && words->size() > 2) return Status::Fail(kExitUsage, "help takes one command name");
+    const bool namesOne = words->size() >= 2 && (*words)[1][0] != '-';
+    if (namesOne && !IsCommand(app, (*words)[1])) {
+      return Status::Fail(kExitUsage, "unknown command '" + (*words)[1] + "' (see bvhost --help)");
+    }
+    if (words->size() >= 2 && IsCommand(app, (*words)[1])) {
+      words->erase(words->begin());
+      words->insert(words->begin() + 1, "--help");
+    } else if (words->front() == "help") {
+      words->front() = "--help";
+    }
   }
   if (words->empty() || words->front()[0] == '-') return Status::Ok();
-  for (const CLI::App* command : app.get_subcommands({})) {
-    if (command->get_name() == words->front()) return Status::Ok();
-  }
+  if (IsCommand(app, words->front())) return Status::Ok();
   return Status::Fail(kExitUsage, "unknown command '" + words->front() + "' (see bvhost --help)");
+}
+
+// The module --module names, as the last of them on the command line gives
+// it: -V acts as it is read, before the options are all taken.
+std::string ModuleNamed(const std::vector<std::string>& words) {
+  std::string path;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--module" && i + 1 < words.size()) path = words[i + 1];
+    if (words[i].compare(0, 9, "--module=") == 0) path = words[i].substr(9);
+  }
+  return path;
 }
 
 }  // namespace
@@ -233,6 +314,8 @@ Status ParseCommandLine(int argc, char** argv, Request* request) {
   std::vector<std::string> words(argv + 1, argv + argc);
   Status status = ReadHelpAndCommand(line.app, &words);
   if (!status.ok()) return status;
+  const std::string module = ModuleNamed(words);
+  const std::vector<std::string> given = words;
   std::reverse(words.begin(), words.end());  // CLI11 takes them last first
   try {
     line.app.parse(words);
@@ -242,9 +325,10 @@ Status ParseCommandLine(int argc, char** argv, Request* request) {
     return Status::Ok();
   } catch (const CLI::CallForVersion&) {
     request->version = true;
+    o.modulePath = module;
     return Status::Ok();
   } catch (const CLI::ParseError& error) {
-    return Status::Fail(kExitUsage, OneLine(error.what()) + line.SeeHelp());
+    return Status::Fail(kExitUsage, Explain(error, line.Chosen(), given) + line.SeeHelp());
   }
   if (o.run == nullptr) return Status::Fail(kExitUsage, "no command given (see bvhost --help)");
   return Status::Ok();

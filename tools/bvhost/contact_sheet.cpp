@@ -38,8 +38,10 @@ Status PlanSheet(int frameWidth, int frameHeight, int frames, int columns, Scale
   int64_t width = kGap + static_cast<int64_t>(plan.columns) * (plan.cellWidth + kGap);
   int64_t height = kGap + static_cast<int64_t>(plan.rows) * (plan.cellHeight + kLabelHeight + kGap);
   if (width * height > kLargestSheetPixels) {
+    // A single column has no fewer to go to.
     return Status::Fail(kExitUsage, "the sheet would be " + std::to_string(width) + "x" + std::to_string(height) +
-                                        " pixels; make it smaller with --scale 1/K or fewer --columns");
+                                        " pixels; make it smaller with --scale 1/K" +
+                                        (plan.columns > 1 ? " or fewer --columns" : ""));
   }
   plan.width = static_cast<int>(width);
   plan.height = static_cast<int>(height);

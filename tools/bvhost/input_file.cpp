@@ -81,8 +81,9 @@ Status UseStandardInput(const std::string& command, std::string* path) {
   if (IsPipe(info)) return SpoolPipe("standard input", STDIN_FILENO, path);
   std::string fix = "; give the file's name, or redirect it: bvhost " + command + " - < FILE";
   if (isatty(STDIN_FILENO) == 1) return Status::Fail(kExitInputFile, "standard input is a terminal" + fix);
-  return Status::Fail(kExitInputFile, "cannot read standard input: it is not a regular file, and the plug-in "
-                                      "seeks in its files" + fix);
+  // Already redirected, from a device such as /dev/null: only a file will do.
+  return Status::Fail(kExitInputFile, "cannot read standard input: it is a device, not a file or a pipe, and the "
+                                      "plug-in reads animation files; give the file's name");
 }
 
 }  // namespace

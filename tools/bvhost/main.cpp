@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands.h"
 #include "command_line.h"
@@ -12,9 +13,22 @@
 
 namespace {
 
+// Where standard input or a pipe is read through another path, messages
+// name what the user gave: "standard input", or the pipe's own name.
+bvhost::Status NameAsGiven(bvhost::Status status, const std::string& given, const std::string& used) {
+  if (status.ok() || given == used || used.empty()) return status;
+  std::string message = status.message();
+  const std::string name = given == "-" ? "standard input" : given;
+  for (size_t at = message.find(used); at != std::string::npos; at = message.find(used, at + name.size())) {
+    message.replace(at, used.size(), name);
+  }
+  return bvhost::Status::Fail(status.code(), message);
+}
+
 bvhost::Status Run(bvhost::Options options) {
+  const std::string given = options.input;
   bvhost::Status status = bvhost::PrepareInput(options.command, &options.input);
-  return status.ok() ? options.run(options) : status;
+  return NameAsGiven(status.ok() ? options.run(options) : status, given, options.input);
 }
 
 // Whatever a command printed must have reached standard output.

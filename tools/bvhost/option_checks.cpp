@@ -64,6 +64,17 @@ CLI::Validator Seconds() {
       "a number of seconds above 0 and up to 3600");
 }
 
+CLI::Validator IntegerFrom(int64_t lowest, int64_t highest) {
+  return CLI::Validator(
+      [lowest, highest](std::string& text) {
+        int64_t value = 0;
+        if (!CLI::detail::lexical_cast(text, value)) return "'" + text + "' is not an integer";
+        if (value >= lowest && value <= highest) return std::string();
+        return "'" + text + "' is not from " + std::to_string(lowest) + " to " + std::to_string(highest);
+      },
+      std::string());
+}
+
 void ParseHostVersion(const std::string& text, int32_t* major, int32_t* minor) { HostVersionParts(text, major, minor); }
 
 void ParseScale(const std::string& text, Scale* scale) { ScaleParts(text, scale); }

@@ -38,19 +38,23 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-// Why an existing file may not be replaced; empty when it may.
+// Why an existing file may not be replaced; empty when it may. Only a file
+// whose own mode lets no one write it is called write-protected (root may
+// write it, but it is left as it is); one the user lacks the permission for
+// gets the system's words, as cp gives them.
 std::string WriteProtection(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::string();
   bool refused = access(path.c_str(), W_OK) != 0;
-  if (refused && errno != EACCES) return std::strerror(errno);
-  if (!refused && (info.st_mode & 0222) != 0) return std::string();
+  if ((info.st_mode & 0222) != 0) return refused ? std::strerror(errno) : std::string();
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
   return std::string("it is write-protected (mode ") + mode + "), so it is left as it is";
 }
 
 }  // namespace
+
+bool CanMakeFilesIn(const std::string& directory) { return DirectoryProblem(directory).empty(); }
 
 Status CheckReplaceable(const std::string& path) {
   std::string problem = WriteProtection(path);
@@ -84,7 +88,7 @@ Status CheckOutputFile(const std::string& path, const std::string& input) {
   if (!problem.empty()) return CannotWrite(path, problem);
   std::string directory = ParentOf(target.path);
   problem = DirectoryProblem(directory);
-  if (problem.empty()) return Status::Ok();
+  if (problem.empty() || target.exists) return Status::Ok();  // an existing file then goes in place
   if (target.path == path) return CannotWrite(directory, problem);
   return CannotWrite(path, "it is a link to " + target.path + ", and " + directory + ": " + problem);
 }

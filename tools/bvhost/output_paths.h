@@ -7,6 +7,9 @@
 
 namespace bvhost {
 
+// Whether new files (the temporary one of a replacement) can be made there.
+bool CanMakeFilesIn(const std::string& directory);
+
 // An existing writable directory, or one that can be made: its parent exists
 // and is writable.
 Status CheckOutputDirectory(const std::string& directory);
@@ -15,8 +18,9 @@ Status CheckOutputDirectory(const std::string& directory);
 Status MakeOutputDirectory(const std::string& directory);
 
 // An existing file that may be replaced: not write-protected. A file the
-// user may not write, or one with no write permission at all (which root
-// could write), is refused and left as it is.
+// user may not write ("Permission denied"), or one whose mode lets no one
+// write it (which root could write: "write-protected"), is refused and left
+// as it is.
 Status CheckReplaceable(const std::string& path);
 
 // A file that can be written: not a directory, not the input file (same

@@ -23,9 +23,16 @@ std::string ModuleVersion(const std::string& path) {
 
 }  // namespace
 
+// The module is loaded and initialised as a command would, so that a module
+// that cannot be used is reported as such (exit 5).
 Status PrintVersion(const Options& options) {
-  std::string module = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
-  std::printf("bvhost %s\nmodule %s: %s\n", kBvhostVersion, module.c_str(), ModuleVersion(module).c_str());
+  HostSettings settings;
+  settings.modulePath = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
+  std::printf("bvhost %s\n", kBvhostVersion);
+  Status status = Status::Ok();
+  std::unique_ptr<PluginSession> session = PluginSession::Start(settings, &status);
+  if (!status.ok()) return status;
+  std::printf("module %s: %s\n", settings.modulePath.c_str(), ModuleVersion(settings.modulePath).c_str());
   return Status::Ok();
 }
 

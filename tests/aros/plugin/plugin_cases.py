@@ -231,9 +231,6 @@ def check(args):
         frames += len(want) - 1
         compare_case(case, want, by_case.get(case["name"], []), problems, notes)
     label = f"host {args.host_version}, interface {args.interface_version}"
-    for line in session:
-        if line.startswith("segment "):
-            print(f"  {label}: {line}")
     pending = [n[len("PENDING "):] for n in notes if n.startswith("PENDING ")]
     for note in [n for n in notes if not n.startswith("PENDING ")][:10]:
         print(f"  note: {note}")
