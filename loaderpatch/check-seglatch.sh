@@ -6,8 +6,9 @@
 # the sections (64-bit absolute, PC-relative), PC-relative ones only within
 # a section (the loader may place each section in memory of its own, too far
 # from the others for 32 bits), no relocation in a loaded section that names
-# an indirect (IFUNC) symbol or a symbol in a section that is not loaded, no
-# constructor or destructor tables (no start-up code runs them), and the
+# an indirect (IFUNC) symbol, a symbol in a section that is not loaded or
+# one in a section of size 0 (the loader makes no segment for an empty
+# section, so a pointer there would be null), no constructor or destructor tables (no start-up code runs them), and the
 # entry function at offset 0 of the first allocated section.
 set -u
 
@@ -53,6 +54,8 @@ sections=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk 
 # Indices of the sections with the A flag; the flags column is present only
 # for sections that have flags.
 allocated=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk 'NF == 11 && $8 ~ /A/ { print $1 }')
+# Indices of the sections of size 0.
+empty=$(readelf -SW "$object" | sed -n 's/^ *\[ *\([0-9]*\)\] */\1 /p' | awk '$6 ~ /^0+$/ { print $1 }')
 # "symbol INDEX TYPE SECTION" of every symbol. With OS/ABI 15 readelf names
 # OS-specific types "<OS specific>: N"; STT_GNU_IFUNC is 10.
 symbols=$(readelf -sW "$object" | sed 's/<OS specific>: 10/IFUNC/; s/<[^>]*>: \([0-9]*\)/TYPE\1/' |
@@ -64,10 +67,12 @@ startup=$(echo "$sections" | awk '$2 ~ /^\.(preinit_array|init_array|fini_array|
 # A PC-relative relocation must refer to a symbol of the section it patches.
 # Relocation entries give the symbol's index in the high half of Info.
 # Each relocation of a loaded section as "KIND RELA-SECTION SYMBOL-NAME
-# SYMBOL-TYPE SYMBOL-SECTION TARGET-SECTION SYMBOL-SECTION-LOADED".
+# SYMBOL-TYPE SYMBOL-SECTION TARGET-SECTION SYMBOL-SECTION-LOADED
+# SYMBOL-SECTION-EMPTY".
 relocations=$({
     echo "$symbols"
     echo "$allocated" | awk 'NF { print "allocated", $1 }'
+    echo "$empty" | awk 'NF { print "empty", $1 }'
     echo "$sections" | awk '$3 == "RELA" { print "rela", $2, $4 }'
     readelf -rW "$object"
 } | awk '
@@ -80,12 +85,14 @@ relocations=$({
     }
     $1 == "symbol" { type_of[$2] = $3; section_of[$2] = $4; next }
     $1 == "allocated" { loaded[$2] = 1; next }
+    $1 == "empty" { empty[$2] = 1; next }
     $1 == "rela" { target_of[$2] = $3; next }
     /^Relocation section/ { name = $3; gsub(/'"'"'/, "", name); next }
     $3 ~ /^R_/ && loaded[target_of[name]] {
         symbol = hex(substr($2, 1, length($2) - 8))
         place = section_of[symbol]
-        print $3, name, $5, type_of[symbol], place, target_of[name], (place ~ /^[0-9]+$/ ? loaded[place] + 0 : 1)
+        print $3, name, $5, type_of[symbol], place, target_of[name], (place ~ /^[0-9]+$/ ? loaded[place] + 0 : 1),
+            (place ~ /^[0-9]+$/ ? empty[place] + 0 : 0)
     }')
 
 # A PC-relative relocation must refer to a symbol of the section it patches.
@@ -102,6 +109,10 @@ indirect=$(echo "$relocations" | awk '$4 == "IFUNC" { print $1 " in " $2 " to " 
 unloaded=$(echo "$relocations" | awk '$7 == 0 { print $1 " in " $2 " to " $3 }' |
     sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
 [ -z "$unloaded" ] || fail "relocations to symbols in sections that are not loaded: $unloaded"
+
+in_empty=$(echo "$relocations" | awk '$8 == 1 { print $1 " in " $2 " to " $3 }' |
+    sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
+[ -z "$in_empty" ] || fail "relocations to symbols in sections of size 0, which the platform does not load: $in_empty"
 
 # Index of the first section with the A flag; the flags column is present
 # only for sections that have flags.

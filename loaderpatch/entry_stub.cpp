@@ -6,7 +6,7 @@
 extern "C" const unsigned char entry_stub_template[], entry_stub_template_end[];
 
 static_assert(offsetof(EntryStub, routing) == 0 && offsetof(EntryStub, system_loader) == 8 &&
-                  offsetof(EntryStub, callers) == 16,
+                  offsetof(EntryStub, callers) == CACHE_LINE && offsetof(EntryStub, code) == 2 * CACHE_LINE,
               "EntryStub must match the header of entry_stub_template");
 
 static IPTR StubSize()
@@ -14,16 +14,26 @@ static IPTR StubSize()
     return IPTR(entry_stub_template_end - entry_stub_template);
 }
 
+// exec aligns blocks to less than a cache line: the stub starts at the
+// first line boundary in a block one line longer.
+static IPTR BlockSize()
+{
+    return StubSize() + CACHE_LINE;
+}
+
 EntryStub *MakeEntryStub(LoadSegFunction routing, Library *SysBase)
 {
-    unsigned char *block = static_cast<unsigned char *>(AllocMem(StubSize(), MEMF_PUBLIC | MEMF_EXECUTABLE, SysBase));
+    unsigned char *block = static_cast<unsigned char *>(AllocMem(BlockSize(), MEMF_PUBLIC | MEMF_EXECUTABLE, SysBase));
     if (!block)
         return nullptr;
+    IPTR start = (reinterpret_cast<IPTR>(block) + CACHE_LINE - 1) & ~IPTR(CACHE_LINE - 1);
+    unsigned char *copy = reinterpret_cast<unsigned char *>(start);
     for (IPTR i = 0; i < StubSize(); i++)
-        block[i] = entry_stub_template[i];
-    EntryStub *stub = reinterpret_cast<EntryStub *>(block);
+        copy[i] = entry_stub_template[i];
+    EntryStub *stub = reinterpret_cast<EntryStub *>(copy);
     stub->routing = routing;
     stub->system_loader = nullptr;
+    stub->block = block;
     stub->callers = 0;
     CacheClearU(SysBase);
     return stub;
@@ -31,13 +41,12 @@ EntryStub *MakeEntryStub(LoadSegFunction routing, Library *SysBase)
 
 void FreeEntryStub(EntryStub *stub, Library *SysBase)
 {
-    FreeMem(stub, StubSize(), SysBase);
+    FreeMem(stub->block, BlockSize(), SysBase);
 }
 
-// The code follows the header's last field, the 4-byte count.
 APTR EntryStubCode(EntryStub *stub)
 {
-    return reinterpret_cast<unsigned char *>(&stub->callers) + sizeof(stub->callers);
+    return stub->code;
 }
 
 void SetStubSystemLoader(EntryStub *stub, LoadSegFunction system_loader)

@@ -17,12 +17,17 @@
 
 #include "dos_exec.h"
 
-// The block's header; the stub's code follows it directly. The layout is
-// the template's (entry_stub_template.cpp).
+const int CACHE_LINE = 64;
+
+// The block's header, one cache line for the routing words and one for the
+// count; the stub's code follows on the next line. The layout is the
+// template's (entry_stub_template.cpp).
 struct EntryStub {
     LoadSegFunction routing;        // the command's replacement loader; null once it has left
     LoadSegFunction system_loader;  // the loader that vector 25 held before
-    int callers;                    // callers between the raise and the lower
+    APTR block;                     // the allocation the stub lies in, for FreeEntryStub
+    alignas(CACHE_LINE) int callers;  // callers between the raise and the lower
+    alignas(CACHE_LINE) unsigned char code[1];
 };
 
 // Allocates and fills a stub that routes through routing, with no system

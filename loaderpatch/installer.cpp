@@ -1,5 +1,6 @@
 #include "installer.h"
 #include "dos_calls.h"
+#include "drain_notice.h"
 #include "entry_stub.h"
 #include "exec_calls.h"
 #include "loadseg_vector.h"
@@ -7,6 +8,9 @@
 
 static const char FAILURE_MESSAGE[] = "Could not patch LoadSeg\n";
 const ULONG DRAIN_STEP_TICKS = 1;
+// How long callers may keep the command waiting before it says so: 150
+// ticks of 1/50 s.
+const int DRAIN_NOTICE_STEPS = 150;
 
 static void SetSavedLoader(EntryStub *stub, LoadSegFunction loader)
 {
@@ -15,9 +19,10 @@ static void SetSavedLoader(EntryStub *stub, LoadSegFunction loader)
 }
 
 // Callers on other CPUs may enter the stub the moment the vector holds it,
-// so the saved loader is set to the value the exchange expects before each
-// try; a try that finds the vector changed meanwhile starts again from what
-// it holds now. An empty vector is not patched at all.
+// and Forbid holds none of them, so the saved loader is set to the value the
+// exchange expects before each try; a try that finds the vector changed
+// meanwhile starts again from what it holds now. An empty vector is not
+// patched at all.
 static bool InstallPatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
 {
     bool installed = false;
@@ -47,13 +52,31 @@ static void RemovePatch(EntryStub *stub, Library *DOSBase, Library *SysBase)
     Permit(SysBase);
 }
 
+static void SayWhyStillWaiting(int callers, Library *DOSBase)
+{
+    char line[DRAIN_NOTICE_SIZE];
+    FormatDrainNotice(callers, line);
+    PutStr(line, DOSBase);
+}
+
 // Callers that raised the count before the mark may still be in the
-// command's code; those after it go straight to the saved loader.
+// command's code; those after it go straight to the saved loader. A load
+// handed to the emulator lasts as long as the emulator takes, so when the
+// wait grows long the user is told once what it waits for.
 static void WaitForCallersToLeave(EntryStub *stub, Library *DOSBase)
 {
     MarkCommandLeft(stub);
-    while (StubCallers(stub) != 0)
+    int waited = 0;  // steps, counted up to the notice only
+    for (;;) {
+        int callers = StubCallers(stub);
+        if (callers == 0)
+            return;
+        if (waited == DRAIN_NOTICE_STEPS)
+            SayWhyStillWaiting(callers, DOSBase);
+        if (waited <= DRAIN_NOTICE_STEPS)
+            waited++;
         Delay(DRAIN_STEP_TICKS, DOSBase);
+    }
 }
 
 static int Refuse(Library *DOSBase, Library *SysBase)

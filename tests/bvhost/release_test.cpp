@@ -89,7 +89,8 @@ std::vector<Release> Releases() {
           "prints nothing when it starts", "CD RAM: lha x SYS:Downloads/seglatch-x86_64-aros.lha",
           "CD Seglatch Copy Seglatch C:", "take the two lines it has in S:User-Startup out again", "Delete C:Seglatch",
           "add these two lines to S:User-Startup: Run >NIL: Seglatch Wait 1", "object is not of required type",
-          "Ctrl-C always ends it, whatever other programs have done to LoadSeg", "leaves 64 bytes of memory",
+          "Ctrl-C always ends it, whatever other programs have done to LoadSeg", "leaves 236 bytes of memory",
+          "Seglatch: waiting for 1 program still being loaded",
           "that patch stays where it is and goes on working", "Seglatch leaves it as it is",
           "Break <process number>"},
          "flic.bvp"});

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <thread>
 
-// On SMP the other CPUs run on while SetFunction works: the placeholder it
-// stores first stays in the vector this long, and it finishes this long
-// after the new function is in.
+// On SMP the other CPUs run on while SetFunction works: between its read of
+// the old function and its store of the new one, this long.
 const std::chrono::milliseconds SMP_SETFUNCTION_GAP{1};
-const std::chrono::milliseconds SMP_SETFUNCTION_TAIL{2};
 // exec sums a library's whole vector table, permitting meanwhile; on SMP
 // the other CPUs run on for that long.
 const std::chrono::milliseconds SMP_SUMLIBRARY_TIME{2};
@@ -45,34 +43,33 @@ static void Permit(Library *SysBase)
     PlatformOf(SysBase).Gate().Permit(CurrentTask());
 }
 
-// exec's checksum: a library not marked changed must still add up to the
-// sum recorded last time; one that does not is an alert.
+// exec's checksum, summed again as long as the library was marked changed
+// while it was being summed: a library not marked changed must still add up
+// to the sum recorded last time; one that does not is an alert.
 static void SumLibrary(Library *library, Library *SysBase)
 {
     Platform &platform = EnterLibrary(SysBase);
     LibraryHeader &header = HeaderOf(library);
-    uint8_t flags = __atomic_fetch_and(&header.flags, uint8_t(~LIBF_CHANGED), __ATOMIC_SEQ_CST);
-    if (!(flags & LIBF_SUMUSED))
+    if (!(__atomic_load_n(&header.flags, __ATOMIC_SEQ_CST) & LIBF_SUMUSED))
         return;
-    if (platform.Smp())
-        std::this_thread::sleep_for(SMP_SUMLIBRARY_TIME);
-    uint32_t sum = VectorSum(library);
+    uint8_t flags;
+    uint32_t sum;
+    do {
+        flags = __atomic_fetch_and(&header.flags, uint8_t(~LIBF_CHANGED), __ATOMIC_SEQ_CST);
+        if (platform.Smp())
+            std::this_thread::sleep_for(SMP_SUMLIBRARY_TIME);
+        sum = VectorSum(library);
+    } while (__atomic_load_n(&header.flags, __ATOMIC_SEQ_CST) & LIBF_CHANGED);
     if (!(flags & LIBF_CHANGED) && sum != header.sum)
         platform.checksum_alerts++;
     header.sum = sum;
 }
 
-// What exec stores in a vector before the new function, as a library call
-// of the form of LoadSeg meets it.
-static BPTR UnsupportedFunction(const char *, Library *base)
-{
-    PlatformOf(base).placeholder_calls++;
-    return 0;
-}
-
 // As exec does it: within its own Forbid, marks the library changed, reads
-// the old function, stores a placeholder, then the new function; sums the
-// library after Permit. Forbid keeps the other tasks out on one CPU only.
+// the old function and stores the new one, then sums the library after
+// Permit. Forbid keeps out only the tasks on the caller's CPU: on SMP a
+// task on another CPU can change the vector between the read and the store,
+// and its change is lost.
 static APTR SetFunction(Library *library, LONG offset, APTR function, Library *SysBase)
 {
     Platform &platform = EnterLibrary(SysBase);
@@ -80,12 +77,11 @@ static APTR SetFunction(Library *library, LONG offset, APTR function, Library *S
     Forbid(SysBase);
     __atomic_fetch_or(&HeaderOf(library).flags, LIBF_CHANGED, __ATOMIC_SEQ_CST);
     APTR previous = LoadVector(slot);
-    StoreVector(slot, reinterpret_cast<APTR>(&UnsupportedFunction));
+    if (platform.inside_set_function)
+        platform.inside_set_function();
     if (platform.Smp())
         std::this_thread::sleep_for(SMP_SETFUNCTION_GAP);
     StoreVector(slot, function);
-    if (platform.Smp())
-        std::this_thread::sleep_for(SMP_SETFUNCTION_TAIL);
     Permit(SysBase);
     SumLibrary(library, SysBase);
     return previous;

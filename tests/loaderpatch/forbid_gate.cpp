@@ -2,30 +2,34 @@
 
 #include "sim_library.h"
 
+ForbidGate::Holder &ForbidGate::HolderFor(const SimTask *task)
+{
+    return holders_[smp_ ? task->cpu : 0];
+}
+
 void ForbidGate::WaitTurn(std::unique_lock<std::mutex> &lock, const SimTask *task)
 {
-    released_.wait(lock, [&] { return smp_ || owner_ == nullptr || owner_ == task; });
+    Holder &holder = HolderFor(task);
+    released_.wait(lock, [&] { return holder.owner == nullptr || holder.owner == task; });
 }
 
 void ForbidGate::Forbid(const SimTask *task)
 {
-    if (smp_)
-        return;
     std::unique_lock<std::mutex> lock(mutex_);
     WaitTurn(lock, task);
-    owner_ = task;
-    depth_++;
+    Holder &holder = HolderFor(task);
+    holder.owner = task;
+    holder.depth++;
 }
 
 void ForbidGate::Permit(const SimTask *task)
 {
-    if (smp_)
-        return;
     std::unique_lock<std::mutex> lock(mutex_);
-    if (owner_ != task || depth_ == 0)
+    Holder &holder = HolderFor(task);
+    if (holder.owner != task || holder.depth == 0)
         return;
-    if (--depth_ == 0) {
-        owner_ = nullptr;
+    if (--holder.depth == 0) {
+        holder.owner = nullptr;
         released_.notify_all();
     }
 }
@@ -46,5 +50,5 @@ APTR ForbidGate::ReadVector(const SimTask *task, APTR *slot)
 bool ForbidGate::HeldBy(const SimTask *task)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return owner_ == task;
+    return HolderFor(task).owner == task;
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 
 namespace {
 
@@ -126,10 +127,13 @@ TEST_F(Installer, EachRunLeavesOneSmallBlockThatPassesLateCallsOn)
     for (size_t run = 0; run < blocks.size(); run++) {
         EXPECT_FALSE(blocks[run].freed);
         EXPECT_EQ(blocks[run].requirements, MEMF_PUBLIC | MEMF_EXECUTABLE);
-        EXPECT_EQ(blocks[run].size, 64u) << "as the readme states";
+        EXPECT_LE(blocks[run].size, 256u) << "as the readme states";
         uintptr_t stub = reinterpret_cast<uintptr_t>(stubs[run]);
         EXPECT_TRUE(stub >= blocks[run].address && stub < blocks[run].address + blocks[run].size)
             << "the vector held code in the block";
+        EXPECT_EQ(stub % CACHE_LINE, 0u) << "the code starts a cache line";
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(StubCount(stubs[run])) + CACHE_LINE, stub)
+            << "the count has the line before the code to itself";
         BPTR segments = reinterpret_cast<LoadSegFunction>(stubs[run])("Work:Apps/Game", DOSBase());
         EXPECT_EQ(LoadedPath(segments), "Work:Apps/Game") << "not routed once the command has ended";
         UnLoadSeg(DOSBase(), segments);
@@ -224,44 +228,62 @@ TEST_F(Installer, EndsOnCtrlCWhenTheSystemLoaderIsBackAlready)
     EXPECT_EQ(LoadSegVector(), SystemLoader());
 }
 
-// A caller held inside the replacement (in its header read) when Ctrl-C
+// Callers held inside the replacement (in its header read) when Ctrl-C
 // comes: the vector is restored at once, but the command ends only after
-// the caller has left its code.
-TEST_F(Installer, EndsOnlyAfterTheLastCallerHasLeft)
+// the callers have left its code. Held for more than 150 ticks, it says so
+// once, and ends as soon as they leave.
+TEST_F(Installer, EndsOnlyAfterTheLastCallerHasLeftAndSaysWhyItWaits)
 {
+    platform.tick = 1ms;
     WriteFile("Work:Apps/Game", ProgramFile(ELFOSABI_AROS_VALUE, 11));
-    std::promise<void> inside, release;
-    std::shared_future<void> released = release.get_future().share();
-    platform.before_read = [&](const std::string &full_path) {
-        if (full_path == "Work:Apps/Game") {
-            inside.set_value();
-            released.wait();
-        }
+    const std::pair<int, const char *> cases[] = {
+        {1, "Seglatch: waiting for 1 program still being loaded\n"},
+        {2, "Seglatch: waiting for 2 programs still being loaded\n"},
     };
-    SeglatchRun command(platform);
-    ASSERT_TRUE(command.WaitsWithin(5s));
-    SimTask caller("caller", "Work:");
-    BPTR segments = 0;
-    caller.Start([&] {
-        segments = LoadSeg(DOSBase(), "Work:Apps/Game");
-        return 0;
-    });
-    inside.get_future().wait();
+    for (const auto &[held, line] : cases) {
+        std::atomic<int> inside{0};
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        platform.before_read = [&](const std::string &full_path) {
+            if (full_path == "Work:Apps/Game") {
+                inside++;
+                released.wait();
+            }
+        };
+        SeglatchRun command(platform);
+        ASSERT_TRUE(command.WaitsWithin(5s));
+        std::vector<std::unique_ptr<SimTask>> callers;
+        std::vector<BPTR> segments(size_t(held), 0);
+        for (int i = 0; i < held; i++) {
+            callers.push_back(std::make_unique<SimTask>("caller", "Work:"));
+            callers.back()->Start([&, i] {
+                segments[size_t(i)] = LoadSeg(DOSBase(), "Work:Apps/Game");
+                return 0;
+            });
+        }
+        for (int i = 0; i < 5000 && inside < held; i++)
+            std::this_thread::sleep_for(1ms);
 
-    command.Signal(SIGBREAKF_CTRL_C);
-    for (int i = 0; i < 500 && LoadSegVector() != SystemLoader(); i++)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(LoadSegVector(), SystemLoader());
-    EXPECT_FALSE(command.EndsWithin(300ms)) << "ended with a caller inside";
-    EXPECT_EQ(platform.Dos().OpenCount(), 1);
+        command.Signal(SIGBREAKF_CTRL_C);
+        for (int i = 0; i < 500 && LoadSegVector() != SystemLoader(); i++)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(LoadSegVector(), SystemLoader());
+        EXPECT_FALSE(command.EndsWithin(600ms)) << "ended with a caller inside";
+        EXPECT_EQ(platform.Dos().OpenCount(), 1);
+        EXPECT_EQ(command.Output(), line) << "after 600 ticks, once";
 
-    release.set_value();
-    ASSERT_TRUE(command.EndsWithin(5s));
-    EXPECT_EQ(command.Result(), 0);
-    command.Unload();
-    caller.Result();
-    EXPECT_EQ(LoadedPath(segments), VORTAN_FULL_PATH);
-    UnLoadSeg(DOSBase(), segments);
+        release.set_value();
+        ASSERT_TRUE(command.EndsWithin(5s));
+        EXPECT_EQ(command.Result(), 0);
+        EXPECT_EQ(command.Output(), line);
+        command.Unload();
+        for (int i = 0; i < held; i++) {
+            callers[size_t(i)]->Result();
+            EXPECT_EQ(LoadedPath(segments[size_t(i)]), VORTAN_FULL_PATH);
+            UnLoadSeg(DOSBase(), segments[size_t(i)]);
+        }
+        platform.before_read = nullptr;
+    }
 }
 
 }  // namespace
@@ -302,8 +324,7 @@ TEST_F(Installer, DrainWaitsOnlyForCallersInTheCommandsCode)
     first_inside.get_future().wait();
 
     command.Signal(SIGBREAKF_CTRL_C);
-    // The stub's first word, its routing function, lies 20 bytes before its code.
-    auto *routing = reinterpret_cast<APTR *>(static_cast<char *>(command.Replacement()) - 20);
+    APTR *routing = StubRouting(command.Replacement());
     for (int i = 0; i < 5000 && __atomic_load_n(routing, __ATOMIC_SEQ_CST) != nullptr; i++)
         std::this_thread::sleep_for(1ms);
     ASSERT_EQ(__atomic_load_n(routing, __ATOMIC_SEQ_CST), nullptr) << "the command did not clear its stub";

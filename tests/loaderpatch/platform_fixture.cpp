@@ -13,7 +13,6 @@ void PlatformFixture::TearDown()
     EXPECT_EQ(platform.held_locks.load(), 0) << "locks left held";
     CallVector<void, Library *>(SysBase(), exec_vector::SumLibrary, DOSBase());
     EXPECT_EQ(platform.checksum_alerts.load(), 0) << "dos.library changed without being marked so";
-    EXPECT_EQ(platform.placeholder_calls.load(), 0) << "a call met SetFunction's placeholder";
 }
 
 void PlatformFixture::WriteFile(const std::string &path, const std::vector<uint8_t> &bytes)

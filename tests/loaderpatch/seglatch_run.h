@@ -10,6 +10,19 @@
 
 using namespace std::chrono_literals;
 
+// The entry stub's header before its code, as the readme lays it out: the
+// routing function and the saved loader on the line two cache lines before
+// the code, the use count alone on the line before it.
+const uintptr_t CACHE_LINE = 64;
+inline APTR *StubRouting(APTR code)
+{
+    return reinterpret_cast<APTR *>(static_cast<char *>(code) - 2 * CACHE_LINE);
+}
+inline int *StubCount(APTR code)
+{
+    return reinterpret_cast<int *>(static_cast<char *>(code) - CACHE_LINE);
+}
+
 class SeglatchRun {
 public:
     explicit SeglatchRun(Platform &platform, std::string arguments = "\n");

@@ -23,7 +23,7 @@ Platform::~Platform()
         UnloadSegments(program.first);
     for (const Allocation &allocation : allocations_) {
         if (!allocation.freed)
-            munmap(reinterpret_cast<void *>(allocation.address), allocation.size);
+            munmap(reinterpret_cast<void *>(allocation.address - BLOCK_OFFSET), allocation.size + BLOCK_OFFSET);
     }
 }
 

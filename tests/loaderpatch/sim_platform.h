@@ -24,6 +24,10 @@ struct SystemLoad {
     BPTR segments;
 };
 
+// Each block AllocMem hands out lies this far into a mapping of its own:
+// 16-aligned, as exec's blocks are on 64-bit x86, and never 32-aligned.
+const uintptr_t BLOCK_OFFSET = 16;
+
 // A block AllocMem handed out.
 struct Allocation {
     uintptr_t address;
@@ -69,8 +73,8 @@ public:
     // In a live block or a segment of a program still loaded.
     bool IsLiveMemory(uintptr_t address);
 
-    // Forbid holds only the caller's CPU from now on; SetFunction then takes
-    // a while after changing the vector, as the other CPUs run meanwhile.
+    // Forbid holds only the tasks on the caller's CPU from now on; the other
+    // CPUs run on while SetFunction and SumLibrary work.
     void UseSmp() { gate_.UseSmp(); }
     bool Smp() const { return gate_.Smp(); }
 
@@ -80,6 +84,9 @@ public:
     std::chrono::milliseconds tick{20};
     // Called when a task has read a function from a vector, before it calls it.
     std::function<void(APTR function)> before_vector_call;
+    // Called by SetFunction between its read of the old function and its
+    // store of the new one.
+    std::function<void()> inside_set_function;
     // Called by FRead before it reads, with the file's full path.
     std::function<void(const std::string &)> before_read;
     // Called when the system loader has loaded a program.
@@ -89,8 +96,6 @@ public:
     std::atomic<int> held_locks{0};
     // SumLibrary found a library changed without being marked so.
     std::atomic<int> checksum_alerts{0};
-    // Calls that met the placeholder SetFunction stores before the new function.
-    std::atomic<int> placeholder_calls{0};
 
 private:
     SimLibrary exec_;

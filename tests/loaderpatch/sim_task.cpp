@@ -1,9 +1,12 @@
 #include "sim_task.h"
 
+#include <atomic>
+
 static thread_local SimTask *current_task = nullptr;
+static std::atomic<int> tasks_made{0};
 
 SimTask::SimTask(std::string task_name, std::string directory)
-    : name(std::move(task_name)), current_dir(std::move(directory)) {}
+    : name(std::move(task_name)), current_dir(std::move(directory)), cpu(tasks_made++ % SIM_CPUS) {}
 
 SimTask::~SimTask()
 {

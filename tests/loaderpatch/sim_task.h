@@ -1,5 +1,6 @@
 // A simulated task: a thread with its own current directory, signal bits
-// and captured standard output.
+// and captured standard output, and the CPU it runs on when the platform
+// has several.
 #pragma once
 
 #include "sim_types.h"
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 
+const int SIM_CPUS = 4;
+
 struct SimTask {
     SimTask(std::string name, std::string current_dir);
     ~SimTask();
@@ -19,6 +22,9 @@ struct SimTask {
 
     const std::string name;
     const std::string current_dir;  // full path with its volume, "Work:Apps"
+    // Tasks are spread over SIM_CPUS CPUs in the order they are made; a
+    // test may put one on a CPU of its choice before it starts.
+    int cpu;
 
     void Signal(ULONG signals);
     // Sleeps until one of the signals arrives; returns and clears those.

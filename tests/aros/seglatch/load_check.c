@@ -22,9 +22,21 @@ static int RoutedRight(const struct VortanRecord *record, const char *fullPath)
            SameText(record->path, fullPath);
 }
 
+void CopyText(char *to, const char *text)
+{
+    while ((*to++ = *text++))
+        ;
+}
+
 void LoadOnce(const char *name, const char *fullPath, int routable, struct LoadCounts *counts)
 {
-    BPTR segments = LoadSeg((CONST_STRPTR)name);
+    LoadOnceThrough(NULL, name, fullPath, routable, counts);
+}
+
+void LoadOnceThrough(APTR loader, const char *name, const char *fullPath, int routable, struct LoadCounts *counts)
+{
+    typedef BPTR (*LoadSegFunction)(CONST_STRPTR name, struct DosLibrary *base);
+    BPTR segments = loader ? ((LoadSegFunction)loader)((CONST_STRPTR)name, DOSBase) : LoadSeg((CONST_STRPTR)name);
     LONG error = segments ? 0 : IoErr();
     struct VortanRecord *record = FindVortanRecord(segments);
     int right;

@@ -3,6 +3,8 @@
 #ifndef AROSTEST_LOAD_CHECK_H
 #define AROSTEST_LOAD_CHECK_H
 
+#include <exec/types.h>
+
 struct LoadCounts {
     long loads, routed, system, nomem, wrong;
     char firstWrong[300];
@@ -13,6 +15,11 @@ struct LoadCounts {
    what the system loader makes of it. A name that names no file must give
    nothing. A load that fails for want of memory is counted apart. */
 void LoadOnce(const char *name, const char *fullPath, int routable, struct LoadCounts *counts);
+/* The same through loader, a function read from vector 25 (null: LoadSeg). */
+void LoadOnceThrough(APTR loader, const char *name, const char *fullPath, int routable, struct LoadCounts *counts);
+
+/* strcpy for processes that never opened the C library. */
+void CopyText(char *to, const char *text);
 
 /* The full path NameFromLock gives for name, "" when it does not lock. */
 void FullPathOf(const char *name, char *path);
