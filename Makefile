@@ -31,7 +31,7 @@ help:
 	  "             (in $(BUILD)/demo/)" \
 	  "make test    build everything and run every test, a line per group of tests" \
 	  "             (fresh clone, JOBS=4: about 3 1/2 minutes of building," \
-	  "             1 1/2 of tests, 2 inside AROS)" \
+	  "             1 1/2 of tests, 7 inside AROS)" \
 	  "make aros    build (or find cached) the AROS systems the AROS tests run in" \
 	  "             (with the kit in ../shared/aros)" \
 	  "make dist UPLOADER=\"you@example.org (Your Name)\"" \
