@@ -378,7 +378,7 @@ TEST(Help, PagesListWhatTheParserTakes) {
     EXPECT_EQ(RunBvhost({"--help", command}).out, page.out) << command;
     EXPECT_EQ(RunBvhost({"-h", command}).out, page.out) << command;
     // bvhost's own words only: no CLI11 type tags or lists of exclusions.
-    for (const char* word : {":INT", ":FLOAT", "Excludes", " in ["}) {
+    for (const char* word : {":INT", ":FLOAT", " TEXT", " INT", "Excludes", " in ["}) {
       EXPECT_EQ(page.out.find(word), std::string::npos) << command << ": " << word;
     }
     EXPECT_EQ(RunBvhost({command, "-h"}).out, page.out) << command;

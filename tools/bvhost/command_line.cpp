@@ -28,9 +28,8 @@ const char kFiles[] =
     "is not atomic: a failed write leaves it cut short. A symbolic link's\n"
     "target is replaced in its folder; devices and pipes (/dev/null,\n"
     "/dev/stdout) are written in place. A directory or the input file itself\n"
-    "is refused as output. A file that holds fewer frames\n"
-    "than its header says opens with those it holds, with a note on standard\n"
-    "error.\n";
+    "is refused as output. A file that holds fewer frames than its header\n"
+    "says opens with those it holds, with a note on standard error.\n";
 
 const char kFrameChoice[] =
     "LIST is a comma-separated list of frame numbers and ranges A-B (B-A counts\n"
@@ -105,7 +104,7 @@ CLI::App* AddCommand(CLI::App* app, Options* o, const char* name, CommandRun run
     o->run = run;
   });
   command->set_help_flag("-h,--help", "explain the command and its options");
-  command->add_option("FILE", o->input, "the animation; - reads standard input")->required();
+  command->add_option("FILE", o->input, "the animation; - reads standard input")->required()->type_name("");
   if (takesFrames) AddFrameChoice(command, o);
   return command;
 }
@@ -123,14 +122,14 @@ void DefineCommands(CLI::App* app, Options* o) {
                                 "those of the same name; other frame-*.png files in OUTDIR are left as they\n"
                                 "are, with a warning that names them. Frames above 64 megapixels get a\n"
                                 "warning before the first is written.\n");
-  frames->add_option("OUTDIR", o->output, "the folder to write the frames into")->required();
+  frames->add_option("OUTDIR", o->output, "the folder to write the frames into")->required()->type_name("");
   AddEightBit(frames, o);
 
   CLI::App* sheet = AddCommand(app, o, "sheet", RunSheet, "write one contact sheet PNG of the frames",
                                "Writes one PNG with the frames in order, row by row, each cell with its\n"
                                "frame number underneath. Frames are taken in 32-bit form. OUT.png - writes\n"
                                "the PNG to standard output, which must not be a terminal.\n");
-  sheet->add_option("OUT.png", o->output, "the sheet to write; - for standard output")->required();
+  sheet->add_option("OUT.png", o->output, "the sheet to write; - for standard output")->required()->type_name("");
   sheet->add_option("--columns", o->columns, "cells per row (default: a roughly square sheet)")
       ->type_name("N")
       ->check(IntegerFrom(1, kLargestColumns));
@@ -148,7 +147,7 @@ void DefineCommands(CLI::App* app, Options* o) {
                              "Browsers play delays below 2 hundredths as 10, so the GIF gets at least 2\n"
                              "(20 ms); a warning says so when the GIF plays 10 % or more slower or faster.\n"
                              "OUT.gif - writes the GIF to standard output, which must not be a terminal.\n");
-  gif->add_option("OUT.gif", o->output, "the GIF to write; - for standard output")->required();
+  gif->add_option("OUT.gif", o->output, "the GIF to write; - for standard output")->required()->type_name("");
 
   CLI::App* dump = AddCommand(app, o, "dump", RunDump, "write the frames as delivered to standard output",
                               "For each frame, writes exactly the bytes LoadFrame delivered: width x height\n"
