@@ -10,35 +10,8 @@
 #include <string.h>
 
 extern "C" const unsigned char entry_stub_template[], entry_stub_template_end[];
+// The stub as it was (shared_line_stub.cpp).
 extern "C" const unsigned char shared_line_stub[], shared_line_stub_end[];
-
-asm(R"(
-    .section .rodata
-    .balign 64
-    .globl shared_line_stub
-    .globl shared_line_stub_end
-shared_line_stub:
-.Lrouting:
-    .quad 0
-.Lsystem_loader:
-    .quad 0
-.Lcallers:
-    .long 0
-    lock incl .Lcallers(%rip)
-    mov .Lrouting(%rip), %rax
-    test %rax, %rax
-    jz .Lcommand_left
-    push %rax
-    call *%rax
-    pop %rcx
-    lock decl .Lcallers(%rip)
-    ret
-.Lcommand_left:
-    lock decl .Lcallers(%rip)
-    jmp *.Lsystem_loader(%rip)
-shared_line_stub_end:
-    .previous
-)");
 
 typedef IPTR (*LoadSegFunction)(const char *, void *);
 
